@@ -1,0 +1,21 @@
+# Third-party libraries, all from Debian packages (tools/install-deps.sh).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
+pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET kissfft-float)
+
+find_path(LAME_INCLUDE_DIR lame/lame.h REQUIRED)
+find_library(LAME_LIBRARY mp3lame REQUIRED)
+add_library(Lame::mp3lame UNKNOWN IMPORTED)
+set_target_properties(Lame::mp3lame PROPERTIES
+  IMPORTED_LOCATION ${LAME_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${LAME_INCLUDE_DIR})
+
+find_package(Boost REQUIRED)
+
+if(NOT PYLO_FUZZ)
+  find_package(GTest REQUIRED)
+  find_package(benchmark QUIET)
+endif()

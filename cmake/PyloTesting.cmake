@@ -1,0 +1,49 @@
+# Helpers every folder uses to declare its tests, benchmarks and fuzz targets.
+include(CTest)
+
+# pylo_add_test(NAME SOURCES ... LIBS ... [LABELS ...])
+# A GoogleTest executable registered with CTest. Tests find the repository and
+# the build tree through PYLO_SOURCE_DIR / PYLO_BINARY_DIR in their environment.
+function(pylo_add_test name)
+  if(PYLO_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "PYLO_SOURCE_DIR=${PROJECT_SOURCE_DIR};PYLO_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    TIMEOUT 900)
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()
+
+# pylo_add_fuzzer(NAME SOURCES ... LIBS ...): built only with PYLO_FUZZ, into
+# ${PROJECT_BINARY_DIR}/fuzz, and run by tools/run-fuzzers.sh.
+if(NOT TARGET pylo_fuzzers)
+  add_custom_target(pylo_fuzzers)
+endif()
+function(pylo_add_fuzzer name)
+  if(NOT PYLO_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+  add_dependencies(pylo_fuzzers ${name})
+endfunction()
+
+# pylo_add_benchmark(NAME SOURCES ... LIBS ...): built by `make test`, run by `make bench`.
+function(pylo_add_benchmark name)
+  if(PYLO_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()

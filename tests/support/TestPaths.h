@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdlib>
+#include <string>
+
+namespace pylo::test {
+
+// Folder of the repository and of the build tree, handed to every test by CTest.
+inline std::string SourceDir() {
+    const char* dir = std::getenv("PYLO_SOURCE_DIR");
+    return dir ? dir : ".";
+}
+inline std::string BinaryDir() {
+    const char* dir = std::getenv("PYLO_BINARY_DIR");
+    return dir ? dir : ".";
+}
+// Conformance streams live beside the repository.
+inline std::string ConformanceDir() { return SourceDir() + "/../shared/conformance"; }
+
+} // namespace pylo::test
