@@ -1,0 +1,29 @@
+#include "Commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const mp3tool::Command kCommands[] = {
+    {"core-decode", "core-decode IN OUT.f32", mp3tool::CoreDecode},
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: mp3tool COMMAND ...\n");
+    for (const auto& c : kCommands)
+        std::fprintf(stderr, "  mp3tool %s\n", c.usage);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return Usage();
+    for (const auto& c : kCommands) {
+        if (std::strcmp(argv[1], c.name) == 0)
+            return c.run(mp3tool::Args(argv + 2, argv + argc));
+    }
+    return Usage();
+}
