@@ -14,6 +14,8 @@ using pylohost::app::Command;
 const Command kCommands[] = {
     {"identify", "identify", pylohost::app::Identify},
     {"selector", "selector N [--null-handle] [--null-host]", pylohost::app::Selector},
+    {"negotiate", "negotiate --channels N --rate R [--settings TEXT] [--policy P] [--length F]",
+     pylohost::app::Negotiate},
 };
 
 int Usage() {
