@@ -1,8 +1,20 @@
 #include "SbrPayloadWriter.h"
 
 namespace pylo::test {
+namespace {
 
-void WriteSbrHeader(BitWriter& w, const SbrHeaderFields& h, bool pair) {
+bool BitAt(const std::vector<uint8_t>& bytes, size_t index) {
+    return (bytes[index >> 3] >> (7 - (index & 7))) & 1u;
+}
+
+void Append(TestBitWriter& w, const std::vector<uint8_t>& bytes, size_t bits) {
+    for (size_t i = 0; i < bits; ++i)
+        w.Put(BitAt(bytes, i) ? 1u : 0u, 1);
+}
+
+} // namespace
+
+void WriteSbrHeader(TestBitWriter& w, const SbrHeaderFields& h, bool pair) {
     w.Put(h.version, 2);
     w.Put(h.ampResolution, 1);
     w.Put(h.start, 4);
@@ -21,10 +33,10 @@ void WriteSbrHeader(BitWriter& w, const SbrHeaderFields& h, bool pair) {
     }
 }
 
-uint32_t SbrCheck7(const BitWriter& bits, size_t from, size_t count) {
+uint32_t SbrCheck7(const std::vector<uint8_t>& bits, size_t from, size_t count) {
     unsigned reg = 0xFF;
     for (size_t i = from; i < from + count; ++i) {
-        const unsigned in = bits.Bit(i) ? 1u : 0u;
+        const unsigned in = BitAt(bits, i) ? 1u : 0u;
         const unsigned feedback = ((reg >> 7) & 1u) ^ in;
         reg = (reg << 1) & 0xFFu;
         if (feedback)
@@ -33,22 +45,23 @@ uint32_t SbrCheck7(const BitWriter& bits, size_t from, size_t count) {
     return reg & 0x7Fu;
 }
 
-std::vector<uint8_t> SbrAncillary(uint32_t tag, const BitWriter& body, SbrCrcMode crc) {
+std::vector<uint8_t> SbrAncillary(uint32_t tag, const TestBitWriter& body, SbrCrcMode crc) {
     const bool pair = (tag & 1u) == 0;
     const bool header = (tag & 2u) != 0;
     const size_t covered = pair ? (header ? 140 : 108) : (header ? 92 : 60);
     // SBR bits after the tag: flag, CRC and body, filling 4 + 8 * L bits.
-    const size_t sbrBits = 8 + body.Size();
+    const size_t sbrBits = 8 + body.BitCount();
     const size_t length = (4 + sbrBits + 7) / 8 - 1;
-    BitWriter padded;
-    padded.PutBits(body);
-    padded.PadTo(4 + 8 * length - 8);
-    const size_t count = padded.Size() < covered ? padded.Size() : covered;
-    uint32_t check = SbrCheck7(padded, 0, count);
+    TestBitWriter padded;
+    Append(padded, body.Bytes(), body.BitCount());
+    while (padded.BitCount() < 4 + 8 * length - 8)
+        padded.Put(0, 1);
+    const size_t count = padded.BitCount() < covered ? padded.BitCount() : covered;
+    uint32_t check = SbrCheck7(padded.Bytes(), 0, count);
     if (crc == SbrCrcMode::Wrong)
         check ^= 1u;
 
-    BitWriter out;
+    TestBitWriter out;
     out.Put(tag, 4);
     if (length >= 255) {
         out.Put(255, 8);
@@ -58,7 +71,7 @@ std::vector<uint8_t> SbrAncillary(uint32_t tag, const BitWriter& body, SbrCrcMod
     }
     out.Put(crc == SbrCrcMode::NoFlag ? 0 : 1, 1);
     out.Put(check, 7);
-    out.PutBits(padded);
+    Append(out, padded.Bytes(), padded.BitCount());
     out.PadToByte();
     return out.Bytes();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "BitWriter.h"
+#include "TestBitWriter.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,10 +22,10 @@ struct SbrHeaderFields {
 };
 
 // Appends the header bits for a single-channel (`pair` false) or pair element.
-void WriteSbrHeader(BitWriter& w, const SbrHeaderFields& h, bool pair);
+void WriteSbrHeader(TestBitWriter& w, const SbrHeaderFields& h, bool pair);
 
 // 7-bit check: 8-bit register from 0xFF, generator 0x45, low seven bits.
-uint32_t SbrCheck7(const BitWriter& bits, size_t from, size_t count);
+uint32_t SbrCheck7(const std::vector<uint8_t>& bits, size_t from, size_t count);
 
 enum class SbrCrcMode { Right, Wrong, NoFlag };
 
@@ -33,6 +33,6 @@ enum class SbrCrcMode { Right, Wrong, NoFlag };
 // the 255 extension when needed), CRC flag, 7-bit CRC over the first
 // `coveredBits` (60/92/108/140 by element kind) of `body`, then `body`,
 // zero-padded so that the element fills whole bytes.
-std::vector<uint8_t> SbrAncillary(uint32_t tag, const BitWriter& body, SbrCrcMode crc);
+std::vector<uint8_t> SbrAncillary(uint32_t tag, const TestBitWriter& body, SbrCrcMode crc);
 
 } // namespace pylo::test
