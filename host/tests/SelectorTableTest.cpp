@@ -46,9 +46,9 @@ const std::vector<std::string> kStartupCalls = {
 };
 
 // Rows whose operation uses its handle (6, 7, 10, 18, 19) pass the placeholder
-// only while that operation answers -3 without touching it; the rows of 5 show
-// the open that fails while there is no reader. Both change as the reading
-// and writing operations arrive. Selector 12 with a handle destroys it and is
+// only while that operation answers -3 without touching it; once the operation
+// reads its handle, only the rows without a handle stay. The rows of 5 show
+// an open that fails. Selector 12 with a handle destroys it and is
 // tested with a real one in the plug-in's own tests.
 const Row kRows[] = {
     {0, kNoHandle, kHost, kStopped, 0, kStartupCalls},
@@ -72,14 +72,17 @@ const Row kRows[] = {
      kHost,
      kStarted,
      -1,
-     {"OpenRequest::GetMessageSink",
+     {"OpenRequest::GetMessageSink", "OpenRequest::GetFilePath",
       "MessageSink::ReportError \"Unable to initialize for decoding.\""}},
-    {5, kNoHandle, kHostWithoutSink, kStarted, -1, {"OpenRequest::GetMessageSink"}},
+    {5,
+     kNoHandle,
+     kHostWithoutSink,
+     kStarted,
+     -1,
+     {"OpenRequest::GetMessageSink", "OpenRequest::GetFilePath"}},
     {5, kNoHandle, kNoHost, kStarted, -6, {}},
-    {6, kPlaceholder, kHost, kStarted, -3, {"FileFormat::GetMessageSink"}},
     {6, kNoHandle, kHost, kStarted, -6, {}},
     {6, kPlaceholder, kNoHost, kStarted, -6, {}},
-    {7, kPlaceholder, kHost, kStarted, -3, {}}, // slot 1 is the start frame, not a sink
     {7, kNoHandle, kHost, kStarted, -6, {}},
     {7, kPlaceholder, kNoHost, kStarted, -6, {}},
     {8,
@@ -93,13 +96,6 @@ const Row kRows[] = {
     {9, kPlaceholder, kHost, kStarted, -3, {}},
     {9, kNoHandle, kHost, kStarted, -6, {}},
     {9, kPlaceholder, kNoHost, kStarted, -6, {}},
-    {10,
-     kPlaceholder,
-     kHost,
-     kStarted,
-     -3,
-     {"RegionReadRequest::GetKind", "RegionReadRequest::GetOffset",
-      "RegionReadRequest::GetByteCount", "RegionReadRequest::GetBuffer"}},
     {10, kNoHandle, kHost, kStarted, -6, {}},
     {10, kPlaceholder, kNoHost, kStarted, -6, {}},
     {11, kPlaceholder, kNoHost, kStarted, -3, {}},
