@@ -20,5 +20,6 @@ struct Command {
 int Identify(const ModuleLibrary& module, const Args& args);
 int Selector(const ModuleLibrary& module, const Args& args);
 int Negotiate(const ModuleLibrary& module, const Args& args);
+int Encode(const ModuleLibrary& module, const Args& args);
 
 } // namespace pylohost::app

@@ -16,6 +16,9 @@ const Command kCommands[] = {
     {"selector", "selector N [--null-handle] [--null-host]", pylohost::app::Selector},
     {"negotiate", "negotiate --channels N --rate R [--settings TEXT] [--policy P] [--length F]",
      pylohost::app::Negotiate},
+    {"encode",
+     "encode IN.wav OUT.mp3 [--settings TEXT] [--tags-from FILE] [--policy P] [--block N]",
+     pylohost::app::Encode},
 };
 
 int Usage() {
