@@ -1,0 +1,182 @@
+#include "EncoderTestSupport.h"
+
+#include <mpg123.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <unistd.h>
+
+namespace pylo::mp3senc::test {
+
+std::vector<float> MusicLike(uint32_t rate, unsigned channels, size_t frames, uint32_t seed) {
+    std::vector<float> out(frames * channels);
+    std::mt19937 rng(seed);
+    std::normal_distribution<float> noise(0.0f, 0.01f);
+    const double notes[] = {220.0, 277.18, 329.63, 440.0};
+    for (unsigned ch = 0; ch < channels; ++ch) {
+        double phase[4] = {0, 0, 0, 0};
+        for (size_t i = 0; i < frames; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            double v = 0;
+            for (int n = 0; n < 4; ++n) {
+                const double f =
+                    notes[n] * (1 + 0.003 * std::sin(2 * M_PI * 5 * t)) * (1 + 0.5 * ch);
+                phase[n] += 2 * M_PI * f / rate;
+                const double env = 0.5 + 0.5 * std::sin(2 * M_PI * (0.7 + 0.3 * n) * t + n);
+                for (int h = 1; h <= 6; ++h)
+                    if (f * h < rate / 2.0)
+                        v += env * 0.06 / h * std::sin(h * phase[n]);
+            }
+            out[i * channels + ch] = static_cast<float>(v) + noise(rng);
+        }
+    }
+    return out;
+}
+
+Decoded DecodeWithMpg123(const std::vector<uint8_t>& mp3) {
+    Decoded d;
+    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+    if (!mh) {
+        d.error = true;
+        return d;
+    }
+    mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET, 0);
+    mpg123_open_feed(mh);
+    std::vector<unsigned char> buf(1 << 16);
+    size_t done = 0;
+    int rc = mpg123_decode(mh, mp3.data(), mp3.size(), buf.data(), buf.size(), &done);
+    for (;;) {
+        if (rc == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int ch = 0, enc = 0;
+            mpg123_getformat(mh, &rate, &ch, &enc);
+            d.rate = rate;
+            d.channels = static_cast<unsigned>(ch);
+        } else if (rc == MPG123_ERR) {
+            d.error = true;
+            break;
+        }
+        const float* f = reinterpret_cast<const float*>(buf.data());
+        d.samples.insert(d.samples.end(), f, f + done / sizeof(float));
+        if (rc == MPG123_NEED_MORE && done == 0)
+            break;
+        rc = mpg123_decode(mh, nullptr, 0, buf.data(), buf.size(), &done);
+    }
+    mpg123_delete(mh);
+    return d;
+}
+
+std::string TempPath(const std::string& name) {
+    return "/tmp/mp3senc_test_" + std::to_string(getpid()) + "_" + name;
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string FfmpegComplaints(const std::vector<uint8_t>& mp3, const std::string& name) {
+    const std::string path = TempPath(name + ".mp3");
+    WriteFile(path, mp3);
+    const std::string cmd =
+        "ffmpeg -nostdin -hide_banner -v warning -i " + path + " -f null - 2>&1";
+    std::string text;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char line[512];
+        while (fgets(line, sizeof line, p))
+            text += line;
+        pclose(p);
+    }
+    std::remove(path.c_str());
+    return text;
+}
+
+std::vector<FrameInfo> WalkFrames(const std::vector<uint8_t>& mp3) {
+    static const unsigned kMpeg1[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                        112, 128, 160, 192, 224, 256, 320, 0};
+    static const unsigned kMpeg2[16] = {0,  8,  16, 24,  32,  40,  48,  56,
+                                        64, 80, 96, 112, 128, 144, 160, 0};
+    static const unsigned kRates[3] = {44100, 48000, 32000};
+    std::vector<FrameInfo> frames;
+    size_t pos = 0;
+    while (pos + 4 <= mp3.size()) {
+        const uint8_t* p = &mp3[pos];
+        if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0)
+            break;
+        FrameInfo f;
+        f.offset = pos;
+        f.version = (p[1] >> 3) & 3;
+        f.protectedByCrc = !(p[1] & 1);
+        const unsigned index = p[2] >> 4, srIndex = (p[2] >> 2) & 3, pad = (p[2] >> 1) & 1;
+        const bool mono = (p[3] >> 6) == 3;
+        if (index == 0 || index == 15 || srIndex == 3)
+            break;
+        const bool mpeg1 = f.version == 3;
+        const unsigned shift = f.version == 3 ? 0 : f.version == 2 ? 1 : 2;
+        const unsigned rate = kRates[srIndex] >> shift;
+        f.bitrate = (mpeg1 ? kMpeg1 : kMpeg2)[index] * 1000;
+        f.bytes = (mpeg1 ? 144 : 72) * f.bitrate / rate + pad;
+        f.sideInfoBytes = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+        const uint8_t* s = p + 4 + (f.protectedByCrc ? 2 : 0);
+        f.mainDataBegin = mpeg1 ? (s[0] << 1 | s[1] >> 7) : s[0];
+        // part2_3_length of each granule and channel: the first 12 bits of each entry.
+        const unsigned head = mpeg1 ? (mono ? 18 : 20) : (mono ? 9 : 10);
+        const unsigned entry = mpeg1 ? 59 : 63;
+        const unsigned count = (mpeg1 ? 2 : 1) * (mono ? 1 : 2);
+        for (unsigned e = 0; e < count; ++e) {
+            unsigned v = 0;
+            for (unsigned b = 0; b < 12; ++b) {
+                const unsigned bit = head + e * entry + b;
+                v = v << 1 | ((s[bit / 8] >> (7 - bit % 8)) & 1);
+            }
+            f.part23Bits += v;
+        }
+        if (pos + f.bytes > mp3.size())
+            break;
+        frames.push_back(f);
+        pos += f.bytes;
+    }
+    return frames;
+}
+
+void WriteFloatWav(const std::string& path, const std::vector<float>& samples, uint32_t rate,
+                   unsigned channels) {
+    std::vector<uint8_t> b;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        b.push_back(static_cast<uint8_t>(v));
+        b.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 4);
+    tag("RIFF");
+    u32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(3); // IEEE float
+    u16(static_cast<uint16_t>(channels));
+    u32(rate);
+    u32(rate * channels * 4);
+    u16(static_cast<uint16_t>(channels * 4));
+    u16(32);
+    tag("data");
+    u32(dataBytes);
+    const uint8_t* raw = reinterpret_cast<const uint8_t*>(samples.data());
+    b.insert(b.end(), raw, raw + dataBytes);
+    WriteFile(path, b);
+}
+
+} // namespace pylo::mp3senc::test
