@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <unistd.h>
@@ -92,8 +93,10 @@ std::string FfmpegComplaints(const std::vector<uint8_t>& mp3, const std::string&
     std::string text;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char line[512];
+        // No VBR header is written by design, so the duration note is expected.
         while (fgets(line, sizeof line, p))
-            text += line;
+            if (!std::strstr(line, "Estimating duration from bitrate"))
+                text += line;
         pclose(p);
     }
     std::remove(path.c_str());
@@ -146,6 +149,23 @@ std::vector<FrameInfo> WalkFrames(const std::vector<uint8_t>& mp3) {
         pos += f.bytes;
     }
     return frames;
+}
+
+std::vector<std::vector<uint8_t>> AncillaryRuns(const std::vector<uint8_t>& mp3) {
+    const auto frames = WalkFrames(mp3);
+    std::vector<uint8_t> stream; // main-data bytes of all frames in a row
+    std::vector<size_t> start(frames.size()), end(frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const auto& f = frames[i];
+        start[i] = stream.size() - f.mainDataBegin;
+        end[i] = start[i] + (f.part23Bits + 7) / 8;
+        const size_t from = f.offset + 4 + f.sideInfoBytes;
+        stream.insert(stream.end(), mp3.begin() + from, mp3.begin() + f.offset + f.bytes);
+    }
+    std::vector<std::vector<uint8_t>> runs;
+    for (size_t i = 0; i + 1 < frames.size(); ++i)
+        runs.emplace_back(stream.begin() + end[i], stream.begin() + start[i + 1]);
+    return runs;
 }
 
 void WriteFloatWav(const std::string& path, const std::vector<float>& samples, uint32_t rate,

@@ -20,7 +20,8 @@ struct Decoded {
 };
 Decoded DecodeWithMpg123(const std::vector<uint8_t>& mp3);
 
-// ffmpeg's verdict on a stream: empty when it decodes without error or warning.
+// ffmpeg's verdict on a stream: empty when it decodes without error or warning
+// (its note on estimating the duration of a stream without a VBR header aside).
 std::string FfmpegComplaints(const std::vector<uint8_t>& mp3, const std::string& name);
 
 // Layer III frame walk independent of the encoder: header fields, frame start,
@@ -36,6 +37,9 @@ struct FrameInfo {
     unsigned part23Bits = 0;
 };
 std::vector<FrameInfo> WalkFrames(const std::vector<uint8_t>& mp3);
+// Bytes between the end of each frame's granule data and the start of the next
+// frame's (the frame's ancillary data), frame by frame.
+std::vector<std::vector<uint8_t>> AncillaryRuns(const std::vector<uint8_t>& mp3);
 
 std::string TempPath(const std::string& name);
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);

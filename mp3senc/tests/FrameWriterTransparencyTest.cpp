@@ -123,25 +123,6 @@ OurOutput OurFrames(const CoreCase& c, const std::vector<float>& pcm) {
     return o;
 }
 
-// Bytes between the end of each frame's granule data and the start of the next
-// frame's, frame by frame, read off the frames' side information.
-std::vector<std::vector<uint8_t>> AncillaryRuns(const std::vector<uint8_t>& mp3) {
-    const auto frames = test::WalkFrames(mp3);
-    std::vector<uint8_t> stream; // main-data bytes of all frames in a row
-    std::vector<size_t> start(frames.size()), end(frames.size());
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const auto& f = frames[i];
-        start[i] = stream.size() - f.mainDataBegin;
-        end[i] = start[i] + (f.part23Bits + 7) / 8;
-        const size_t from = f.offset + 4 + f.sideInfoBytes;
-        stream.insert(stream.end(), mp3.begin() + from, mp3.begin() + f.offset + f.bytes);
-    }
-    std::vector<std::vector<uint8_t>> runs;
-    for (size_t i = 0; i + 1 < frames.size(); ++i)
-        runs.emplace_back(stream.begin() + end[i], stream.begin() + start[i + 1]);
-    return runs;
-}
-
 class FrameWriterTransparency : public testing::TestWithParam<CoreCase> {};
 
 TEST_P(FrameWriterTransparency, DecodesLikeTheCoreLibraryFrames) {
@@ -182,7 +163,7 @@ TEST_P(FrameWriterTransparency, DecodesLikeTheCoreLibraryFrames) {
             EXPECT_EQ(f.bitrate, c.bitrate);
         }
     }
-    const auto runs = AncillaryRuns(ours.bytes);
+    const auto runs = test::AncillaryRuns(ours.bytes);
     size_t first = 0;
     if (c.record) {
         // The record directly behind the first frame's data, its offset reported.
