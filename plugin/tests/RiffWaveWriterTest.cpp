@@ -5,8 +5,8 @@
 #include "zorcore/ChannelLayout.h"
 
 #include "FileBytes.h"
-#include "Peers.h"
 #include "RiffFixture.h"
+#include "RunCommand.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -312,8 +312,11 @@ TEST(RiffWaveWriter, PeerReadsTheFloatFiles) {
             w.Close(frames);
         }
         const std::string raw = dir.File("float.raw");
-        ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -i " + ShellQuote(path) +
-                             " -f f32le -c:a pcm_f32le " + ShellQuote(raw)));
+        const CommandResult made =
+            RunCommand("ffmpeg -nostdin -loglevel error -y -i " + ShellQuote(path) +
+                           " -f f32le -c:a pcm_f32le " + ShellQuote(raw),
+                       true);
+        ASSERT_EQ(made.exitCode, 0) << made.output;
         const Bytes decoded = ReadFileBytes(raw);
         ASSERT_EQ(decoded.size(), samples.size() * 4) << c.channels;
         EXPECT_EQ(std::memcmp(decoded.data(), samples.data(), decoded.size()), 0) << c.channels;
