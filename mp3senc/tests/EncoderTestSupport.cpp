@@ -1,13 +1,14 @@
 #include "EncoderTestSupport.h"
 
+#include "FileBytes.h"
+#include "RunCommand.h"
+#include "TempDir.h"
+
 #include <mpg123.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <random>
-#include <unistd.h>
 
 namespace pylo::mp3senc::test {
 
@@ -70,36 +71,27 @@ Decoded DecodeWithMpg123(const std::vector<uint8_t>& mp3) {
     return d;
 }
 
-std::string TempPath(const std::string& name) {
-    return "/tmp/mp3senc_test_" + std::to_string(getpid()) + "_" + name;
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string FfmpegComplaints(const std::vector<uint8_t>& mp3, const std::string& name) {
-    const std::string path = TempPath(name + ".mp3");
-    WriteFile(path, mp3);
-    const std::string cmd =
-        "ffmpeg -nostdin -hide_banner -v warning -i " + path + " -f null - 2>&1";
+std::string FfmpegComplaints(const std::vector<uint8_t>& mp3) {
+    pylo::test::TempDir dir;
+    const std::string path = dir.File("stream.mp3");
+    pylo::test::WriteFileBytes(path, mp3);
+    const auto result = pylo::test::RunCommand("ffmpeg -nostdin -hide_banner -v warning -i " +
+                                                   pylo::test::ShellQuote(path) + " -f null -",
+                                               true);
+    // No VBR header is written by design, so the duration note is expected.
     std::string text;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char line[512];
-        // No VBR header is written by design, so the duration note is expected.
-        while (fgets(line, sizeof line, p))
-            if (!std::strstr(line, "Estimating duration from bitrate"))
-                text += line;
-        pclose(p);
+    size_t start = 0;
+    while (start < result.output.size()) {
+        size_t end = result.output.find('\n', start);
+        if (end == std::string::npos)
+            end = result.output.size();
+        const std::string line = result.output.substr(start, end - start);
+        if (!line.empty() && line.find("Estimating duration from bitrate") == std::string::npos)
+            text += line + "\n";
+        start = end + 1;
     }
-    std::remove(path.c_str());
+    if (result.exitCode != 0)
+        text += "exit code " + std::to_string(result.exitCode) + "\n";
     return text;
 }
 
@@ -166,37 +158,6 @@ std::vector<std::vector<uint8_t>> AncillaryRuns(const std::vector<uint8_t>& mp3)
     for (size_t i = 0; i + 1 < frames.size(); ++i)
         runs.emplace_back(stream.begin() + end[i], stream.begin() + start[i + 1]);
     return runs;
-}
-
-void WriteFloatWav(const std::string& path, const std::vector<float>& samples, uint32_t rate,
-                   unsigned channels) {
-    std::vector<uint8_t> b;
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t v) {
-        b.push_back(static_cast<uint8_t>(v));
-        b.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 4);
-    tag("RIFF");
-    u32(36 + dataBytes);
-    tag("WAVE");
-    tag("fmt ");
-    u32(16);
-    u16(3); // IEEE float
-    u16(static_cast<uint16_t>(channels));
-    u32(rate);
-    u32(rate * channels * 4);
-    u16(static_cast<uint16_t>(channels * 4));
-    u16(32);
-    tag("data");
-    u32(dataBytes);
-    const uint8_t* raw = reinterpret_cast<const uint8_t*>(samples.data());
-    b.insert(b.end(), raw, raw + dataBytes);
-    WriteFile(path, b);
 }
 
 } // namespace pylo::mp3senc::test

@@ -22,7 +22,7 @@ Decoded DecodeWithMpg123(const std::vector<uint8_t>& mp3);
 
 // ffmpeg's verdict on a stream: empty when it decodes without error or warning
 // (its note on estimating the duration of a stream without a VBR header aside).
-std::string FfmpegComplaints(const std::vector<uint8_t>& mp3, const std::string& name);
+std::string FfmpegComplaints(const std::vector<uint8_t>& mp3);
 
 // Layer III frame walk independent of the encoder: header fields, frame start,
 // main_data_begin.
@@ -40,12 +40,5 @@ std::vector<FrameInfo> WalkFrames(const std::vector<uint8_t>& mp3);
 // Bytes between the end of each frame's granule data and the start of the next
 // frame's (the frame's ancillary data), frame by frame.
 std::vector<std::vector<uint8_t>> AncillaryRuns(const std::vector<uint8_t>& mp3);
-
-std::string TempPath(const std::string& name);
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
-std::vector<uint8_t> ReadFile(const std::string& path);
-// Float samples as a 32-bit float WAV file (for the command-line peers).
-void WriteFloatWav(const std::string& path, const std::vector<float>& samples, uint32_t rate,
-                   unsigned channels);
 
 } // namespace pylo::mp3senc::test

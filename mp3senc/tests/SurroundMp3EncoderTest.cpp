@@ -110,7 +110,7 @@ TEST_P(ValidOutput, DecodesCleanlyInBothPeers) {
     EXPECT_GE(decoded.Frames(), size_t{run.patch.delay} + run.patch.length);
     EXPECT_EQ(run.patch.length,
               uint32_t(pcm.size() / c.channels * double(run.info.outputRate) / c.inputRate + 0.5));
-    EXPECT_EQ(test::FfmpegComplaints(run.patched, c.name), "");
+    EXPECT_EQ(test::FfmpegComplaints(run.patched), "");
 }
 
 const OutputCase kOutputCases[] = {
