@@ -1,6 +1,4 @@
 #pragma once
-#include "Peers.h" // ShellQuote
-
 #include <string>
 
 namespace pylo::test {
@@ -12,5 +10,8 @@ struct CommandResult {
 
 // Runs a shell command line and collects what it prints.
 CommandResult RunCommand(const std::string& commandLine, bool mergeStandardError = false);
+
+// Quotes a word for the shell.
+std::string ShellQuote(const std::string& word);
 
 } // namespace pylo::test
