@@ -1,4 +1,5 @@
 #include "RecordingHost.h"
+#include "SettingsText.h"
 #include "plugin/PyloMp3Interface.h"
 #include "plugin/PyloMp3PrivateSettings.h"
 
@@ -27,11 +28,7 @@ namespace {
 using test::RecordingNegotiation;
 
 std::u16string Settings(int32_t bps, int32_t type, int32_t quality) {
-    PyloMp3PrivateSettings settings;
-    settings.SetBitsPerSecond(bps);
-    settings.SetCompressionType(type);
-    settings.SetCompressionQuality(quality);
-    return settings.ToString();
+    return test::SettingsText(bps, type, quality);
 }
 
 struct NegotiationCase {
@@ -131,9 +128,42 @@ TEST(NegotiateExportFormat, VbrSettingsPassThroughAndNominalEstimate) {
     interface.DispatchSelector(14, nullptr, &request);
     EXPECT_EQ(request.format.settings, Settings(7, 1, 4));
     EXPECT_EQ(request.estimate, 185000); // 8 s at the nominal 185 kbps of stereo quality 4
-    EXPECT_EQ(request.description.rfind(u"MP3 VBR\nHighest Quality", 0), 0u);
-    EXPECT_NE(request.description.find(u", quality similar to 224 Kbps CBR.\nStereo"),
-              std::u16string::npos);
+    EXPECT_EQ(request.description,
+              u"MP3 VBR\nHighest Quality (44100 Hz), quality similar to 224 Kbps CBR.\nStereo");
+}
+
+TEST(NegotiateExportFormat, VbrRateIsTheEncodersOutputRate) {
+    struct Case {
+        int32_t channels, rate, quality, policy;
+        int32_t result, rateOut;
+        int64_t lengthOut;
+        const char16_t* description;
+    };
+    const Case cases[] = {
+        {2, 96000, 1, 2, 0, 48000, 480,
+         u"MP3 VBR\nMedium Bitrate (48000 Hz), quality similar to 128 Kbps CBR.\nStereo"},
+        {2, 96000, 1, 0, -8, 48000, 480,
+         u"MP3 VBR\nMedium Bitrate (48000 Hz), quality similar to 128 Kbps CBR.\nStereo"},
+        {1, 22050, 0, 0, -8, 44100, 1920,
+         u"MP3 VBR\nLow Bitrate (44100 Hz), quality similar to 96 Kbps CBR.\nMono"},
+        {2, 8000, 4, 2, 0, 32000, 3840,
+         u"MP3 VBR\nHighest Quality (32000 Hz), quality similar to 224 Kbps CBR.\nStereo"},
+        {2, 44100, 9, 2, 0, 44100, 960,
+         u"MP3 VBR\n (44100 Hz), quality similar to 0 Kbps CBR.\nStereo"},
+    };
+    for (const Case& c : cases) {
+        RecordingNegotiation request;
+        request.format.channels = c.channels;
+        request.format.sampleRate = c.rate;
+        request.format.length = 960;
+        request.format.settings = Settings(128000, 1, c.quality);
+        request.policy = c.policy;
+        PyloMp3Interface interface;
+        EXPECT_EQ(interface.DispatchSelector(14, nullptr, &request), c.result) << c.rate;
+        EXPECT_EQ(request.format.sampleRate, c.rateOut) << c.rate;
+        EXPECT_EQ(request.format.length, c.lengthOut) << c.rate;
+        EXPECT_EQ(request.description, c.description) << c.rate;
+    }
 }
 
 } // namespace
