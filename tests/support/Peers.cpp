@@ -10,16 +10,6 @@ bool RunQuiet(const std::string& commandLine) {
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string ShellQuote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
+// ShellQuote is defined beside RunCommand.
 
 } // namespace pylo::test
