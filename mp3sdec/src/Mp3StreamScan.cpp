@@ -60,15 +60,12 @@ uint32_t VbrHeaderBitrate(uint32_t bytes, uint32_t frames, uint32_t samplesPerFr
     return seconds > 0.0 ? ClampToU32(bytes * 8.0 / seconds) : 0;
 }
 
-int32_t ScanMp3Stream(const uint8_t* bytes, size_t size, Mp3WaveFormat& record, uint32_t& bitrate) {
-    bitrate = 0;
-    if (!IsPowerOfTwo(size) || size > 65536)
-        return -1;
-    ScanStats stats;
+int32_t ForEachFrame(const uint8_t* bytes, size_t size,
+                     const std::function<void(const FrameHeader&)>& onFrame) {
     pylo::mp3core::FrameSynchroniser sync;
     size_t position = 0;
     int32_t firstBit = -1;
-    // The whole buffer is the input: the walk ends at its last complete frame.
+    // The bytes are the whole input: the walk ends at the last complete frame.
     while (true) {
         const pylo::mp3core::SyncResult r = sync.Next(bytes, size * 8, position, true);
         if (r.event == pylo::mp3core::SyncEvent::EndOfData)
@@ -77,9 +74,19 @@ int32_t ScanMp3Stream(const uint8_t* bytes, size_t size, Mp3WaveFormat& record, 
             continue; // a lost header: the next request searches again
         if (firstBit < 0)
             firstBit = static_cast<int32_t>(position);
-        stats.Add(r.header);
+        onFrame(r.header);
         position += r.header.FrameBits();
     }
+    return firstBit;
+}
+
+int32_t ScanMp3Stream(const uint8_t* bytes, size_t size, Mp3WaveFormat& record, uint32_t& bitrate) {
+    bitrate = 0;
+    if (!IsPowerOfTwo(size) || size > 65536)
+        return -1;
+    ScanStats stats;
+    const int32_t firstBit =
+        ForEachFrame(bytes, size, [&stats](const FrameHeader& h) { stats.Add(h); });
     if (firstBit < 0)
         return -1;
 

@@ -1,10 +1,19 @@
 #pragma once
 #include "mp3sdec/Mp3WaveFormat.h"
 
+#include "mp3core/FrameHeader.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace mp3sdec {
+
+// Calls `onFrame` for every frame the frame synchroniser finds in the `size`
+// bytes, which hold the whole input, and returns the bit offset of the first
+// frame (-1 when there is none).
+int32_t ForEachFrame(const uint8_t* bytes, size_t size,
+                     const std::function<void(const pylo::mp3core::FrameHeader&)>& onFrame);
 
 // Walks every frame header in `bytes` (a power-of-two size up to 65,536),
 // fills `record` and the average bitrate, and returns the bit offset of the
