@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pylo::test {
+
+using Bytes = std::vector<uint8_t>;
+
+// Whole-file reads and writes for fixtures and checks; failures abort the test
+// program with a message, since a fixture that cannot be made is a broken test.
+Bytes ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const Bytes& bytes);
+
+} // namespace pylo::test
