@@ -20,11 +20,4 @@ CommandResult RunCommand(const std::string& commandLine, bool mergeStandardError
     return result;
 }
 
-std::string ShellQuote(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 } // namespace pylo::test

@@ -11,7 +11,4 @@ struct CommandResult {
 // Runs a shell command line and collects what it prints.
 CommandResult RunCommand(const std::string& commandLine, bool mergeStandardError = false);
 
-// Quotes a word for the shell.
-std::string ShellQuote(const std::string& word);
-
 } // namespace pylo::test
