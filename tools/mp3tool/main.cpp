@@ -7,6 +7,8 @@ namespace {
 
 const mp3tool::Command kCommands[] = {
     {"core-decode", "core-decode IN OUT.f32", mp3tool::CoreDecode},
+    {"encode", "encode IN.wav OUT.mp3 (--bitrate BPS | --quality Q) [--no-record]",
+     mp3tool::Encode},
 };
 
 int Usage() {
