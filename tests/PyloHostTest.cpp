@@ -1,5 +1,5 @@
 // The test host's commands, run as a program against the built module.
-#include "Peers.h"
+#include "RunCommand.h"
 #include "RunCommand.h"
 #include "TestPaths.h"
 

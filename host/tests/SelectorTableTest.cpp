@@ -1,6 +1,6 @@
 // Every selector through PyloInterface of the built Mp3.pylo, with and
 // without handle and host object: the status and the host calls, in order.
-#include "Peers.h"
+#include "RunCommand.h"
 #include "TempDir.h"
 #include "TestPaths.h"
 #include "pylohost/HostRegistrar.h"
