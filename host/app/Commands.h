@@ -21,5 +21,6 @@ int Identify(const ModuleLibrary& module, const Args& args);
 int Selector(const ModuleLibrary& module, const Args& args);
 int Negotiate(const ModuleLibrary& module, const Args& args);
 int Encode(const ModuleLibrary& module, const Args& args);
+int Info(const ModuleLibrary& module, const Args& args);
 
 } // namespace pylohost::app

@@ -19,6 +19,7 @@ const Command kCommands[] = {
     {"encode",
      "encode IN.wav OUT.mp3 [--settings TEXT] [--tags-from FILE] [--policy P] [--block N]",
      pylohost::app::Encode},
+    {"info", "info FILE", pylohost::app::Info},
 };
 
 int Usage() {
