@@ -1,7 +1,8 @@
 // encode IN.wav OUT.mp3 [--settings TEXT] [--tags-from FILE] [--policy P]
-// [--block N]: writes a wave file through the module as the host would:
-// the default format (13), the negotiation of the wave's format (14), then
-// begin-write (17), the samples in blocks (18) and end-write (19). The test
+// [--block N] [--negotiate no]: writes a wave file through the module as the
+// host would: the default format (13), the negotiation of the wave's format
+// (14; skipped with --negotiate no, so that the settings go to the writer as
+// given), then begin-write (17), the samples in blocks (18) and end-write (19). The test
 // host does not resample: it writes at the wave's own rate and the encoder
 // converts. --tags-from hands the ID3v2 tag and ID3v1 trailer of another file
 // to the writer as the host's metadata chunks.
@@ -76,7 +77,8 @@ std::u16string Negotiate(const ModuleLibrary& module, HostSession& session, cons
 } // namespace
 
 int Encode(const ModuleLibrary& module, const Args& args) {
-    const CommandOptions options("encode", args, 2, {"settings", "tags-from", "policy", "block"});
+    const CommandOptions options("encode", args, 2,
+                                 {"settings", "tags-from", "policy", "block", "negotiate"});
     int32_t policy = 2, block = 4096;
     if (!options.Ok() || !options.Number("policy", policy) || !options.Number("block", block))
         return 2;
@@ -101,7 +103,9 @@ int Encode(const ModuleLibrary& module, const Args& args) {
     format.sampleRate = wave.sampleRate;
     format.sampleType = wave.sampleType;
     format.length = static_cast<int64_t>(wave.frames);
-    format.settingsText = Negotiate(module, session, wave, options.Text("settings"), policy);
+    format.settingsText = options.Text("negotiate") == "no"
+                              ? zorcore::FromUtf8(options.Text("settings"))
+                              : Negotiate(module, session, wave, options.Text("settings"), policy);
     if (options.Has("tags-from") && !AddTagChunks(options.Text("tags-from"), format, endFormat)) {
         std::fprintf(stderr, "encode: cannot read %s\n", options.Text("tags-from").c_str());
         return 1;

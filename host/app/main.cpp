@@ -17,7 +17,8 @@ const Command kCommands[] = {
     {"negotiate", "negotiate --channels N --rate R [--settings TEXT] [--policy P] [--length F]",
      pylohost::app::Negotiate},
     {"encode",
-     "encode IN.wav OUT.mp3 [--settings TEXT] [--tags-from FILE] [--policy P] [--block N]",
+     "encode IN.wav OUT.mp3 [--settings TEXT] [--tags-from FILE] [--policy P] [--block N] "
+     "[--negotiate no]",
      pylohost::app::Encode},
     {"info", "info FILE", pylohost::app::Info},
 };
