@@ -22,5 +22,6 @@ int Selector(const ModuleLibrary& module, const Args& args);
 int Negotiate(const ModuleLibrary& module, const Args& args);
 int Encode(const ModuleLibrary& module, const Args& args);
 int Info(const ModuleLibrary& module, const Args& args);
+int Decode(const ModuleLibrary& module, const Args& args);
 
 } // namespace pylohost::app

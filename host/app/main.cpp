@@ -21,6 +21,7 @@ const Command kCommands[] = {
      "[--negotiate no]",
      pylohost::app::Encode},
     {"info", "info FILE", pylohost::app::Info},
+    {"decode", "decode FILE OUT.wav [--start N] [--frames M] [--block K]", pylohost::app::Decode},
 };
 
 int Usage() {

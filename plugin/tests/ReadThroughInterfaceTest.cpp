@@ -1,12 +1,15 @@
 // Reading files through the entry point with the test host's objects: the
 // samples against libmpg123, random access, tags, wave wrappers, the
 // original-length record and bad input.
+#include "../../mp3info/tests/Mp3ProFixture.h"
 #include "FileBytes.h"
 #include "Id3Fixture.h"
 #include "LameFiles.h"
 #include "Mpg123Reference.h"
 #include "OriginalLengthStream.h"
+#include "RiffFixture.h"
 #include "RunCommand.h"
+#include "SyntheticStream.h"
 #include "TempDir.h"
 #include "plugin/PyloInterface.h"
 #include "pylohost/HostFileFormat.h"
@@ -297,6 +300,31 @@ TEST(ReadThroughInterface, WaveWrappedMp3ReadsLikeThePlainFile) {
         EXPECT_EQ(zorcore::ToUtf8(reader.open.description), "MP3 128 Kbps CBR");
         ExpectSameAudio(reader.ReadAll(), want);
     }
+}
+
+TEST(ReadThroughInterface, Mp3ProFilesAreReadWithAWarning) {
+    auto stream = fixture::LowRateStream(2, 300);
+    stream.ancillary = [](size_t i) { return fixture::SbrElement(2, i % 10 == 0); };
+    const Bytes frames = Concatenate(BuildSyntheticFrames(stream));
+    TempDir dir;
+    const std::string plain = dir.File("pro.mp3");
+    WriteFileBytes(plain, frames);
+    const std::string wrapped = dir.File("pro.wav");
+    WriteFileBytes(wrapped, RiffFixture()
+                                .Chunk("fmt ", FmtExBody(0x55, 2, 22050, 1, 0, Bytes(12, 0)))
+                                .Chunk("data", frames)
+                                .Build());
+    const std::string kPro = "The mp3PRO format is not supported.  The file will be processed "
+                             "as a standard MP3 file.";
+    Reader a(plain);
+    ASSERT_EQ(a.openStatus, 0);
+    EXPECT_EQ(a.session.sink.warnings, std::vector<std::string>{kPro});
+    EXPECT_EQ(a.ReadAll().size(), 300u * 576 * 2);
+    Reader b(wrapped);
+    ASSERT_EQ(b.openStatus, 0);
+    ASSERT_EQ(b.session.sink.warnings.size(), 2u);
+    EXPECT_EQ(b.session.sink.warnings[0].substr(0, 17), "This Waveform Aud") << "wave first";
+    EXPECT_EQ(b.session.sink.warnings[1], kPro);
 }
 
 TEST(ReadThroughInterface, DescriptionAndSettingsText) {
