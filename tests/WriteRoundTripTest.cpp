@@ -176,5 +176,19 @@ TEST(WriteRoundTrip, FailuresReportAndLeaveNoFile) {
     }
 }
 
+// The file may not grow beyond 4 KiB: the frames cannot all be written, and
+// end-write says so instead of leaving a short file behind as a success.
+TEST(WriteRoundTrip, FullDestinationFailsTheEndWrite) {
+    TempDir dir;
+    WritePcmWave(dir.File("in.wav"), PcmWave{44100, 2, Chirp{}.Sample(44100, 2)}, 16);
+    const auto r =
+        RunCommand("trap '' XFSZ; ulimit -f 8; " + PyloHost() + " encode " +
+                       ShellQuote(dir.File("in.wav")) + " " + ShellQuote(dir.File("out.mp3")),
+                   true);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(Value(r.output, "begin-status"), "0") << r.output;
+    EXPECT_EQ(Value(r.output, "end-status"), "-1") << r.output;
+}
+
 } // namespace
 } // namespace pylo::test

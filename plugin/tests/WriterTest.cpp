@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 namespace pylo {
 namespace {
@@ -226,6 +227,70 @@ TEST(Writer, BlocksOutOfOrderOrUnreadableAreRefused) {
     EXPECT_EQ(w.Write(1000, 1000), 0);
     ASSERT_EQ(w.End(), 0);
     EXPECT_GE(FindRecord(test::ReadFileBytes(path), 2000), 32);
+}
+
+TEST(Writer, HostTagChunkLookup) {
+    const Bytes tagA = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 1, 0xAA};
+    const Bytes tagB = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 1, 0xBB};
+    test::MetadataChunk unreadable{kId3v2, tagA};
+    unreadable.readFails = true;
+    test::MetadataChunk noInfo{kId3v2, tagA};
+    noInfo.infoFails = true;
+    test::MetadataChunk huge{kId3v2, tagA};
+    huge.declaredSize = uint64_t{1} << 32;
+    test::MetadataChunk lowerCase{"4e90db4d-fa57-4be3-87ff-c841090bf8d3", tagB};
+    struct Case {
+        const char* name;
+        std::vector<test::MetadataChunk> chunks;
+        size_t tagSize;
+        uint8_t lastTagByte;
+    };
+    const Case cases[] = {
+        {"a failed read passes to the next chunk", {unreadable, {kId3v2, tagB}}, 11, 0xBB},
+        {"a chunk without info is passed over", {noInfo, {kId3v2, tagB}}, 11, 0xBB},
+        {"identifiers compare as GUIDs", {lowerCase}, 11, 0xBB},
+        {"4 GiB or more counts as absent", {huge, {kId3v2, tagB}}, 32, 0},
+        {"the trailer type is not a tag", {{kId3v1, tagA}}, 32, 0},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        Writing w(dir.File("t.mp3"), 1, 44100, Settings(64000, 0, 4));
+        w.start.format.chunks = c.chunks;
+        ASSERT_EQ(w.Begin(), 0) << c.name;
+        const Bytes file = test::ReadFileBytes(dir.File("t.mp3"));
+        ASSERT_EQ(file.size(), c.tagSize) << c.name;
+        EXPECT_EQ(file.back(), c.lastTagByte) << c.name;
+        EXPECT_EQ(w.End(), 0) << c.name;
+        EXPECT_TRUE(IsFrameSync(test::ReadFileBytes(dir.File("t.mp3")), c.tagSize)) << c.name;
+    }
+}
+
+TEST(Writer, AnyNonZeroCompressionTypeIsVbr) {
+    for (int32_t type : {1, 2, -1}) {
+        test::TempDir dir;
+        const std::string path = dir.File("vbr.mp3");
+        Writing w(path, 2, 44100, Settings(128000, type, 4));
+        ASSERT_EQ(w.Begin(), 0) << type;
+        EXPECT_EQ(w.start.description, u"MP3 Highest Quality (44100 Hz) VBR OFL") << type;
+        ASSERT_EQ(w.Write(0, 44100), 0) << type;
+        ASSERT_EQ(w.End(), 0) << type;
+        // VBR frames differ in size; 128 kbps CBR frames at 44100 Hz are 417 or 418 bytes.
+        const Bytes file = test::ReadFileBytes(path);
+        std::set<uint8_t> bitrateIndexes;
+        for (size_t at = 32; at + 4 < file.size();) {
+            if (!IsFrameSync(file, at))
+                break;
+            const int index = file[at + 2] >> 4;
+            bitrateIndexes.insert(static_cast<uint8_t>(index));
+            static const int kKbps[] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                        112, 128, 160, 192, 224, 256, 320, 0};
+            const int padding = (file[at + 2] >> 1) & 1;
+            if (kKbps[index] == 0)
+                break;
+            at += 144 * kKbps[index] * 1000 / 44100 + padding;
+        }
+        EXPECT_GT(bitrateIndexes.size(), 1u) << type;
+    }
 }
 
 TEST(Writer, VbrDescriptionNamesQualityAndRate) {
