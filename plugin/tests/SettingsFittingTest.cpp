@@ -54,5 +54,43 @@ TEST(SettingsFitting, KbpsTextRoundsAtHalf) {
     EXPECT_EQ(KbpsText(2147483647), u"2147484");
 }
 
+TEST(SettingsFitting, EncoderRatePreview) {
+    struct Case {
+        int32_t channels, rate, quality;
+        bool accepted;
+        int32_t rateOut;
+    };
+    const Case cases[] = {
+        {2, 44100, 4, true, 44100}, {2, 96000, 4, true, 48000}, {1, 8000, 0, true, 32000},
+        {2, 22050, 1, true, 44100}, {6, 44100, 4, false, 0},    {2, 0, 4, false, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t rate = c.rate;
+        EXPECT_EQ(VbrEncoderSampleRate(Make(192000, 1, c.quality), c.channels, rate), c.accepted)
+            << c.channels << " " << c.rate;
+        EXPECT_EQ(rate, c.rateOut) << c.channels << " " << c.rate;
+    }
+}
+
+TEST(SettingsFitting, VbrQualityTexts) {
+    struct Case {
+        int32_t channels, rate, quality;
+        bool longForm;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {2, 44100, 4, false, u"Highest Quality (44100 Hz)"},
+        {2, 96000, 3, true, u"High Quality (48000 Hz), quality similar to 192 Kbps CBR."},
+        {1, 11025, 0, false, u"Low Bitrate (44100 Hz)"},
+        // The encoder refuses 5.1 for now: the name alone.
+        {6, 44100, 1, true, u"Medium Bitrate, quality similar to 128 Kbps CBR."},
+        {2, 44100, 5, true, u" (44100 Hz), quality similar to 0 Kbps CBR."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VbrQualityText(Make(192000, 1, c.quality), c.channels, c.rate, c.longForm),
+                  c.text);
+    }
+}
+
 } // namespace
 } // namespace pylo
