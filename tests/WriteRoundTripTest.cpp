@@ -195,5 +195,29 @@ TEST(WriteRoundTrip, FullDestinationFailsTheEndWrite) {
     EXPECT_EQ(Value(r.output, "end-status"), "-1") << r.output;
 }
 
+TEST(PyloHostNegotiate, PrintsTheFittedFormat) {
+    struct Case {
+        const char* arguments;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"--channels 1 --rate 22050 --length 1000 --settings 'BitsPerSecond:0:320000;'",
+         "status: 0\nchannels: 1\nrate: 44100\nlength: 2000\nestimated-size: 1814\n"
+         "mime-type: audio/mpeg\nfourcc: MP3 \n"
+         "settings: BitsPerSecond:0:320000;CompressionQuality:0:4;CompressionType:0:0;\n"
+         "description: MP3 320 Kbps CBR\\nMono\n"},
+        {"--channels 4 --rate 96000 --policy 0 --settings 'CompressionType:0:1;'",
+         "status: -8\nchannels: 6\nrate: 96000\nlength: 0\nestimated-size: 0\n"
+         "mime-type: audio/mpeg\nfourcc: MP3 \n"
+         "settings: BitsPerSecond:0:192000;CompressionQuality:0:4;CompressionType:0:1;\n"
+         "description: MP3 VBR\\nHighest Quality, quality similar to 224 Kbps CBR.\\n5.1\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunCommand(PyloHost() + " negotiate " + c.arguments);
+        EXPECT_EQ(r.exitCode, 0) << c.arguments;
+        EXPECT_EQ(r.output, c.expected) << c.arguments;
+    }
+}
+
 } // namespace
 } // namespace pylo::test

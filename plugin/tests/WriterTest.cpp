@@ -158,6 +158,26 @@ TEST(Writer, HostTagBytesWhateverTheirSizeField) {
     }
 }
 
+// A tag whose last 128 bytes happen to begin with "TAG" is still the tag: the
+// trailer at the end is the host's.
+TEST(Writer, TrailerIsAlwaysTheHosts) {
+    test::TempDir dir;
+    const std::string path = dir.File("t.mp3");
+    Bytes tag(300, 0x20);
+    std::memcpy(tag.data(), "ID3\x03\x00\x00\x00\x00\x02\x22", 10);
+    std::memcpy(tag.data() + 300 - 128, "TAG", 3);
+    Bytes trailer(128, 'h');
+    std::memcpy(trailer.data(), "TAG", 3);
+    Writing w(path, 2, 44100, Settings(128000, 0, 4));
+    w.start.format.chunks = {{kId3v2, tag}};
+    ASSERT_EQ(w.Begin(), 0);
+    ASSERT_EQ(w.Write(0, 3000), 0);
+    ASSERT_EQ(w.End({{kId3v1, trailer}}), 0);
+    const Bytes file = test::ReadFileBytes(path);
+    EXPECT_TRUE(std::equal(tag.begin(), tag.end(), file.begin()));
+    EXPECT_TRUE(std::equal(trailer.begin(), trailer.end(), file.end() - 128));
+}
+
 TEST(Writer, ReplacesAnExistingFile) {
     test::TempDir dir;
     const std::string path = dir.File("old.mp3");
