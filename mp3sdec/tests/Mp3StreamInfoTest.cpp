@@ -1,6 +1,7 @@
 #include "mp3sdec/Mp3StreamInfo.h"
 #include "mp3sdec/Mp3StreamScan.h"
 
+#include "FileBytes.h"
 #include "LameFiles.h"
 #include "SyntheticStream.h"
 #include "VbrHeaderWriter.h"
@@ -102,7 +103,7 @@ TEST(Mp3StreamInfo, LameFiles) {
     for (const Case& c : cases) {
         const std::string path = pylo::test::LameFile(c.name, c.options);
         ASSERT_FALSE(path.empty()) << c.name;
-        const auto file = pylo::test::ReadWholeFile(path);
+        const auto file = pylo::test::ReadFileBytes(path);
         ASSERT_GT(file.size(), 8192u);
         const uint32_t length = static_cast<uint32_t>(file.size());
         InfoPtr info = Parsed(file, length);

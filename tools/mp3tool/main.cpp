@@ -7,6 +7,8 @@ namespace {
 
 const mp3tool::Command kCommands[] = {
     {"core-decode", "core-decode IN OUT.f32", mp3tool::CoreDecode},
+    {"streaminfo", "streaminfo FILE", mp3tool::StreamInfo},
+    {"fileinfo", "fileinfo FILE", mp3tool::FileInfo},
 };
 
 int Usage() {
