@@ -247,8 +247,9 @@ TEST(SbrParse, ArbitraryPayloadsStayInBounds) {
         DecoderPtr d(SbrDecoder::Create(round % 2 ? 16000 : 22050, 576, config));
         ASSERT_NE(d, nullptr);
         // Half the rounds start from a good header so that channel data is read.
-        if (round % 2 == 0)
+        if (round % 2 == 0) {
             ASSERT_EQ(SbrDecoder::ParseFrame(d.get(), ListFrom(HeaderFrame(), true)), kSbrOk);
+        }
         for (int frame = 0; frame < 4; ++frame) {
             SbrElementList list;
             list.count = 1;
