@@ -14,6 +14,7 @@ using pylohost::app::Command;
 const Command kCommands[] = {
     {"identify", "identify", pylohost::app::Identify},
     {"selector", "selector N [--null-handle] [--null-host]", pylohost::app::Selector},
+    {"info", "info FILE", pylohost::app::Info},
 };
 
 int Usage() {
