@@ -2,13 +2,12 @@
 #include "FileBytes.h"
 #include "Id3Fixture.h"
 #include "LameFiles.h"
-#include "Peers.h"
+#include "RunCommand.h"
 #include "TempDir.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -18,20 +17,17 @@ namespace {
 using Words = std::map<std::string, std::string>;
 
 Words RunTool(const std::string& command, const std::string& file) {
-    const std::string line = pylo::test::ShellQuote(pylo::test::BinaryDir() + "/tools/mp3tool") +
-                             " " + command + " " + pylo::test::ShellQuote(file) + " 2>/dev/null";
+    const pylo::test::CommandResult r =
+        pylo::test::RunCommand(pylo::test::ShellQuote(pylo::test::BinaryDir() + "/tools/mp3tool") +
+                               " " + command + " " + pylo::test::ShellQuote(file));
     Words words;
-    std::FILE* pipe = ::popen(line.c_str(), "r");
-    if (!pipe)
-        return words;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        std::string text(buffer);
-        const size_t colon = text.find(": ");
+    std::istringstream lines(r.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t colon = line.find(": ");
         if (colon != std::string::npos)
-            words[text.substr(0, colon)] = text.substr(colon + 2, text.find('\n') - colon - 2);
+            words[line.substr(0, colon)] = line.substr(colon + 2);
     }
-    ::pclose(pipe);
     return words;
 }
 

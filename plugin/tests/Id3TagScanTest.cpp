@@ -8,7 +8,7 @@
 
 #include "FileBytes.h"
 #include "Id3Fixture.h"
-#include "Peers.h"
+#include "RunCommand.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -158,10 +158,12 @@ TEST(LocateAudioData, FindsTheFramesOfATaggedPeerFile) {
     TempDir dir;
     for (const char* version : {"3", "4"}) {
         const std::string path = dir.File(std::string("tagged") + version + ".mp3");
-        ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -f lavfi -i sine=frequency=440:duration=0.3 "
-                             "-c:a libmp3lame -b:a 128k -metadata title=Scan -id3v2_version " +
-                             std::string(version) + " -write_id3v1 1 -write_xing 0 " +
-                             ShellQuote(path)));
+        const CommandResult made = RunCommand(
+            "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=440:duration=0.3 "
+            "-c:a libmp3lame -b:a 128k -metadata title=Scan -id3v2_version " +
+                std::string(version) + " -write_id3v1 1 -write_xing 0 " + ShellQuote(path),
+            true);
+        ASSERT_EQ(made.exitCode, 0) << made.output;
         const Bytes bytes = ReadFileBytes(path);
         zorcore::IPlatformByteStream stream(zorcore::File(zorcore::FromUtf8(path)),
                                             zorcore::kStreamFlagsDefault);

@@ -5,8 +5,8 @@
 #include "plugin/RiffChunkReader.h"
 
 #include "FileBytes.h"
-#include "Peers.h"
 #include "RiffFixture.h"
+#include "RunCommand.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -242,9 +242,12 @@ TEST(RiffChunkReader, ScansPeerWrappedMp3) {
     TempDir dir;
     for (const std::string extra : {"", "-rf64 always"}) {
         const std::string path = dir.File(extra.empty() ? "riff.wav" : "rf64.wav");
-        ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -f lavfi -i sine=frequency=1000:duration=0.5 "
-                             "-c:a libmp3lame -b:a 128k -f wav " +
-                             extra + " " + ShellQuote(path)));
+        const CommandResult made = RunCommand(
+            "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=1000:duration=0.5 "
+            "-c:a libmp3lame -b:a 128k -f wav " +
+                extra + " " + ShellQuote(path),
+            true);
+        ASSERT_EQ(made.exitCode, 0) << made.output;
         const Bytes bytes = ReadFileBytes(path);
         const zorcore::File file(zorcore::FromUtf8(path));
         const RiffChunkReader chunks(file, false);

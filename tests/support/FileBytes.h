@@ -11,5 +11,7 @@ using Bytes = std::vector<uint8_t>;
 // program with a message, since a fixture that cannot be made is a broken test.
 Bytes ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const Bytes& bytes);
+// count bytes from offset (fewer at the end of the file), for files too large to read whole.
+Bytes ReadFileRange(const std::string& path, uint64_t offset, size_t count);
 
 } // namespace pylo::test

@@ -1,6 +1,6 @@
 #include "LameFiles.h"
 
-#include "Peers.h"
+#include "RunCommand.h"
 #include "TestPaths.h"
 
 #include <filesystem>

@@ -18,5 +18,7 @@ struct Command {
 int CoreDecode(const Args& args);
 int StreamInfo(const Args& args);
 int FileInfo(const Args& args);
+int Decode(const Args& args);
+int Encode(const Args& args);
 
 } // namespace mp3tool
