@@ -281,6 +281,15 @@ TEST(Mp3StreamInfo, RefusedInput) {
     EXPECT_EQ(info->FirstFrameBitOffset(), -1);
     EXPECT_FALSE(info->Parse(nullptr, 4096, 0));
 
+    // Streams cut anywhere end their walk at the end of the bytes.
+    for (size_t cut : {size_t{3}, size_t{417}, size_t{418}, size_t{1000}, size_t{4000}}) {
+        std::vector<uint8_t> part(8192, 0);
+        std::copy(stream.begin(), stream.begin() + static_cast<long>(cut), part.begin());
+        bool ok = false;
+        InfoPtr p = Parsed(std::vector<uint8_t>(part.begin(), part.end()), 0, &ok);
+        EXPECT_EQ(ok, cut >= 2 * 417) << cut; // a frame needs the next header to be found
+    }
+
     // Junk before the first frame is skipped and counted in bits.
     std::vector<uint8_t> junk(5, 0x00);
     junk.insert(junk.end(), stream.begin(), stream.end());
