@@ -20,5 +20,6 @@ struct Command {
 int Identify(const ModuleLibrary& module, const Args& args);
 int Selector(const ModuleLibrary& module, const Args& args);
 int Info(const ModuleLibrary& module, const Args& args);
+int Decode(const ModuleLibrary& module, const Args& args);
 
 } // namespace pylohost::app

@@ -4,6 +4,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -59,6 +60,15 @@ SampleDifference Difference(const float* a, const float* b, size_t count) {
 
 bool WithinFullAccuracy(const SampleDifference& d) {
     return d.rms < std::pow(2.0, -15) / std::sqrt(12.0) && d.max < std::pow(2.0, -14);
+}
+
+bool StartsWithInfoFrame(const std::string& path) {
+    const Bytes bytes = ReadFileBytes(path);
+    const size_t n = std::min<size_t>(bytes.size(), 64);
+    for (size_t i = 0; i + 4 <= n; ++i)
+        if (std::memcmp(bytes.data() + i, "Info", 4) == 0)
+            return true;
+    return false;
 }
 
 std::vector<float> ReadFloatFile(const std::string& path) {

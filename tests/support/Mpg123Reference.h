@@ -29,6 +29,11 @@ SampleDifference Difference(const float* a, const float* b, size_t count);
 // 2^-15 / sqrt(12) and no sample off by 2^-14 or more.
 bool WithinFullAccuracy(const SampleDifference& d);
 
+// True when the file's first frame is a "Info" header frame (lame's CBR tag),
+// which this system decodes as an ordinary silent frame; libmpg123 then has
+// to be asked to do the same.
+bool StartsWithInfoFrame(const std::string& path);
+
 // Raw interleaved float as mp3tool writes it.
 std::vector<float> ReadFloatFile(const std::string& path);
 

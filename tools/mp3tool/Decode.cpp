@@ -18,8 +18,8 @@ namespace mp3tool {
 
 namespace {
 
-namespace smd = pylo::SurroundMp3Decoder;
-using pylo::mp3sdec::StreamDescription;
+namespace smd = mp3sdec::SurroundMp3Decoder;
+using mp3sdec::StreamDescription;
 
 constexpr uint32_t kPrimingBytes = 8192;
 constexpr uint32_t kChunkBytes = 32768;
