@@ -38,6 +38,9 @@ TEST_F(SpatialDecoderFixture, CreatedDecoderPassesThroughUntilConfigured) {
     EXPECT_EQ(Decode({}, pcm), kTypePassThrough);
     ExpectPassThrough(out, pcm, {}, 0);
     EXPECT_EQ(decoder->GetInfo().sampleRate, 44100u);
+    // A surround frame that configures nothing (keep flag 1) before any header.
+    EXPECT_EQ(Decode(Frame(Keep()), pcm), kTypeNotConfigured);
+    ExpectPassThrough(out, pcm, {}, 0);
 }
 
 TEST_F(SpatialDecoderFixture, HeaderConfiguresUpmixAtOnceAndFallbackAndSwitchOrder) {
