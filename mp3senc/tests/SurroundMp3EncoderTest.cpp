@@ -273,6 +273,16 @@ TEST(SurroundMp3Encoder, RecordOperationsRefuseWhatTheyCannotServe) {
     EXPECT_EQ(SurroundMp3Encoder::EnableOriginalLength(h, 1), 0);
     EXPECT_EQ(SurroundMp3Encoder::GetOriginalLengthPatch(h, &patch), 4); // no frame yet
     SurroundMp3Encoder::Close(h);
+
+    // Asked for once samples have gone in, the record could no longer be first.
+    ASSERT_EQ(SurroundMp3Encoder::Open(&h, 44100, 128000, 2, 0, 0), 0);
+    ASSERT_EQ(SurroundMp3Encoder::Setup(h, &block), 0);
+    const float pcm[4] = {0.1f, 0.1f, 0.2f, 0.2f};
+    uint32_t count = 4, wanted = 0, produced = 0;
+    uint8_t out[16];
+    ASSERT_EQ(SurroundMp3Encoder::Encode(h, pcm, &count, &wanted, sizeof out, out, &produced), 0);
+    EXPECT_EQ(SurroundMp3Encoder::EnableOriginalLength(h, 1), 4);
+    SurroundMp3Encoder::Close(h);
 }
 
 } // namespace
