@@ -1,5 +1,6 @@
 // The test host's commands, run as a program against the built module.
 #include "RunCommand.h"
+#include "RunCommand.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -19,5 +19,7 @@ struct Command {
 // The table in main.cpp lists every command; each lives in a file of its own.
 int Identify(const ModuleLibrary& module, const Args& args);
 int Selector(const ModuleLibrary& module, const Args& args);
+int Info(const ModuleLibrary& module, const Args& args);
+int Decode(const ModuleLibrary& module, const Args& args);
 
 } // namespace pylohost::app

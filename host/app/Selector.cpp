@@ -21,10 +21,20 @@ bool ParseSelector(const std::string& text, int32_t& selector) {
     return true;
 }
 
-// These selectors destroy the handle they are given (close the reader, end
-// the write); a placeholder would be freed as if it were a reader or writer.
-bool DestroysHandle(int32_t selector) {
-    return selector == 12 || selector == 19;
+// The reading and writing operations use or destroy the handle they are
+// given; the placeholder is no reader or writer, so only a null handle fits.
+bool UsesHandle(int32_t selector) {
+    switch (selector) {
+    case 6:
+    case 7:
+    case 10:
+    case 12:
+    case 18:
+    case 19:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -46,7 +56,7 @@ int Selector(const ModuleLibrary& module, const Args& args) {
             return 2;
         }
     }
-    if (!nullHandle && DestroysHandle(selector)) {
+    if (!nullHandle && UsesHandle(selector)) {
         std::fprintf(stderr, "selector: %d needs a real handle; give --null-handle\n", selector);
         return 2;
     }

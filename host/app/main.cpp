@@ -14,6 +14,8 @@ using pylohost::app::Command;
 const Command kCommands[] = {
     {"identify", "identify", pylohost::app::Identify},
     {"selector", "selector N [--null-handle] [--null-host]", pylohost::app::Selector},
+    {"info", "info FILE", pylohost::app::Info},
+    {"decode", "decode FILE OUT.wav [--start N] [--frames M] [--block K]", pylohost::app::Decode},
 };
 
 int Usage() {

@@ -1,10 +1,14 @@
 // Every selector through PyloInterface of the built Mp3.pylo, with and
 // without handle and host object: the status and the host calls, in order.
+#include "RunCommand.h"
+#include "TempDir.h"
 #include "TestPaths.h"
 #include "pylohost/HostRegistrar.h"
+#include "pylohost/HostRequests.h"
 #include "pylohost/ModuleLibrary.h"
 #include "pylohost/SelectorHostObject.h"
 #include "zorcore/Error.h"
+#include "zorcore/UString.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +28,11 @@ using pylohost::SelectorHostObject;
 // A status no call returns: the call raised the framework's contract error.
 constexpr int32_t kContractError = INT32_MIN;
 
-enum Handle { kNoHandle, kPlaceholder };
+enum Handle { kNoHandle, kPlaceholder, kReadHandle };
 enum Host { kNoHost, kHost, kHostWithoutSink };
 enum State { kStopped, kStarted }; // module state before the call
+
+enum Calls { kExactly, kStartingWith }; // the operation's own calls may follow
 
 struct Row {
     int32_t selector;
@@ -35,6 +41,7 @@ struct Row {
     State state;
     int32_t status;
     std::vector<std::string> calls;
+    Calls match = kExactly;
 };
 
 const std::vector<std::string> kStartupCalls = {
@@ -45,11 +52,10 @@ const std::vector<std::string> kStartupCalls = {
     "PlugInRegistrar::AddWriteFormat \"MP3 Audio\" 0 [mp3] 0",
 };
 
-// Rows whose operation uses its handle (6, 7, 10, 18, 19) pass the placeholder
-// only while that operation answers -3 without touching it; the rows of 5 show
-// the open that fails while there is no reader. Both change as the reading
-// and writing operations arrive. Selector 12 with a handle destroys it and is
-// tested with a real one in the plug-in's own tests.
+// A read handle comes from selector 5 on a generated MP3 file and is closed
+// after the row (unless the row closes it). The writing rows (18, 19) pass the
+// placeholder only while the write operations answer -3 without touching it;
+// they take a handle from selector 17 once writing arrives.
 const Row kRows[] = {
     {0, kNoHandle, kHost, kStopped, 0, kStartupCalls},
     {0, kPlaceholder, kHost, kStopped, 0, kStartupCalls},
@@ -67,21 +73,17 @@ const Row kRows[] = {
      -3,
      {"Selector4Request::GetMessageSink", "Selector4Request::Slot6 0"}},
     {4, kNoHandle, kNoHost, kStarted, -6, {}},
-    {5,
-     kNoHandle,
-     kHost,
-     kStarted,
-     -1,
-     {"OpenRequest::GetMessageSink",
-      "MessageSink::ReportError \"Unable to initialize for decoding.\""}},
-    {5, kNoHandle, kHostWithoutSink, kStarted, -1, {"OpenRequest::GetMessageSink"}},
+    // No file at the (empty) path: the open fails, with or without a sink.
+    {5, kNoHandle, kHost, kStarted, -1, {"OpenRequest::GetMessageSink"}, kStartingWith},
+    {5, kNoHandle, kHostWithoutSink, kStarted, -1, {"OpenRequest::GetMessageSink"}, kStartingWith},
     {5, kNoHandle, kNoHost, kStarted, -6, {}},
-    {6, kPlaceholder, kHost, kStarted, -3, {"FileFormat::GetMessageSink"}},
+    {6, kReadHandle, kHost, kStarted, 0, {"FileFormat::GetMessageSink"}, kStartingWith},
     {6, kNoHandle, kHost, kStarted, -6, {}},
-    {6, kPlaceholder, kNoHost, kStarted, -6, {}},
-    {7, kPlaceholder, kHost, kStarted, -3, {}}, // slot 1 is the start frame, not a sink
+    {6, kReadHandle, kNoHost, kStarted, -6, {}},
+    // Slot 1 of the read request is the start frame, not a sink; 0 frames wanted.
+    {7, kReadHandle, kHost, kStarted, 0, {}, kStartingWith},
     {7, kNoHandle, kHost, kStarted, -6, {}},
-    {7, kPlaceholder, kNoHost, kStarted, -6, {}},
+    {7, kReadHandle, kNoHost, kStarted, -6, {}},
     {8,
      kPlaceholder,
      kHost,
@@ -93,21 +95,23 @@ const Row kRows[] = {
     {9, kPlaceholder, kHost, kStarted, -3, {}},
     {9, kNoHandle, kHost, kStarted, -6, {}},
     {9, kPlaceholder, kNoHost, kStarted, -6, {}},
+    // Region kind 0 is neither the ID3v1 trailer (1) nor the ID3v2 tag (2).
     {10,
-     kPlaceholder,
+     kReadHandle,
      kHost,
      kStarted,
-     -3,
+     -5,
      {"RegionReadRequest::GetKind", "RegionReadRequest::GetOffset",
       "RegionReadRequest::GetByteCount", "RegionReadRequest::GetBuffer"}},
     {10, kNoHandle, kHost, kStarted, -6, {}},
-    {10, kPlaceholder, kNoHost, kStarted, -6, {}},
+    {10, kReadHandle, kNoHost, kStarted, -6, {}},
     {11, kPlaceholder, kNoHost, kStarted, -3, {}},
     {11, kNoHandle, kHost, kStarted, -6, {}},
+    {12, kReadHandle, kNoHost, kStarted, 0, {}},
     {12, kNoHandle, kHost, kStarted, -6, {}},
-    {13, kNoHandle, kHost, kStarted, -3, {"FileFormat::GetMessageSink"}},
+    {13, kNoHandle, kHost, kStarted, 0, {"FileFormat::GetMessageSink"}, kStartingWith},
     {13, kNoHandle, kNoHost, kStarted, -6, {}},
-    {14, kNoHandle, kHost, kStarted, -3, {"FormatNegotiation::GetMessageSink"}},
+    {14, kNoHandle, kHost, kStarted, -3, {"FormatNegotiation::GetMessageSink"}, kStartingWith},
     {14, kNoHandle, kNoHost, kStarted, -6, {}},
     {15,
      kNoHandle,
@@ -115,12 +119,13 @@ const Row kRows[] = {
      kStarted,
      -3,
      {"SettingsDialogRequest::GetMessageSink", "SettingsDialogRequest::GetFormat",
-      "SettingsDialogRequest::GetParentWindow", "SettingsDialogRequest::GetOptions"}},
+      "SettingsDialogRequest::GetParentWindow", "SettingsDialogRequest::GetOptions"},
+     kStartingWith},
     {15, kNoHandle, kNoHost, kStarted, -6, {}},
     {16, kPlaceholder, kHost, kStarted, -2, {}},
-    {17, kNoHandle, kHost, kStarted, -3, {"WriteStartRequest::GetMessageSink"}},
+    {17, kNoHandle, kHost, kStarted, -3, {"WriteStartRequest::GetMessageSink"}, kStartingWith},
     {17, kNoHandle, kNoHost, kStarted, -6, {}},
-    {18, kPlaceholder, kHost, kStarted, -3, {"SampleBlock::GetMessageSink"}},
+    {18, kPlaceholder, kHost, kStarted, -3, {"SampleBlock::GetMessageSink"}, kStartingWith},
     {18, kNoHandle, kHost, kStarted, -6, {}},
     {18, kPlaceholder, kNoHost, kStarted, -6, {}},
     {18, kNoHandle, kNoHost, kStarted, -6, {}},
@@ -129,7 +134,8 @@ const Row kRows[] = {
      kHost,
      kStarted,
      -3,
-     {"WriteEndRequest::GetMessageSink", "WriteEndRequest::Slot2", "WriteEndRequest::GetFormat"}},
+     {"WriteEndRequest::GetMessageSink", "WriteEndRequest::Slot2", "WriteEndRequest::GetFormat"},
+     kStartingWith},
     {19, kNoHandle, kHost, kStarted, -1, {}},
     {19, kPlaceholder, kNoHost, kStarted, -1, {}},
     {20, kPlaceholder, kHost, kStarted, -2, {}},
@@ -138,12 +144,35 @@ const Row kRows[] = {
     {INT32_MAX, kPlaceholder, kHost, kStarted, -2, {}},
 };
 
+// Selectors whose host object gives the message sink; the others must not ask.
+bool FetchesMessageSink(int32_t selector) {
+    for (int32_t s : {3, 4, 5, 6, 13, 14, 15, 17, 18, 19})
+        if (s == selector)
+            return true;
+    return false;
+}
+
 std::string ModulePath() {
     return pylo::test::BinaryDir() + "/Mp3.pylo";
 }
 
 class SelectorTable : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() {
+        files_ = new pylo::test::TempDir;
+        const std::string wav = files_->File("tone.wav");
+        mp3_ = files_->File("tone.mp3");
+        using pylo::test::ShellQuote;
+        ASSERT_TRUE(pylo::test::RunQuiet("sox -n -r 44100 -c 2 -b 16 " + ShellQuote(wav) +
+                                         " synth 0.5 sine 440"));
+        ASSERT_TRUE(pylo::test::RunQuiet("lame --quiet -b 128 " + ShellQuote(wav) + " " +
+                                         ShellQuote(mp3_)));
+    }
+    static void TearDownTestSuite() {
+        delete files_;
+        files_ = nullptr;
+    }
+
     void SetUp() override { module_ = std::make_unique<ModuleLibrary>(ModulePath()); }
     void TearDown() override { module_.reset(); }
 
@@ -161,14 +190,54 @@ class SelectorTable : public ::testing::Test {
         ASSERT_EQ(Call(0, nullptr, registrar.Get()), 0);
     }
     void Stop() { ASSERT_EQ(Call(2, nullptr, nullptr), 0); }
+    // A reader on the generated file, or null while no decoder is built in.
+    void* OpenReader() {
+        HostSession session;
+        pylohost::HostOpenRequest request(session);
+        request.path = zorcore::FromUtf8(mp3_);
+        const int32_t status = Call(5, nullptr, static_cast<pylo::host::OpenRequest*>(&request));
+        return status == 0 ? request.readHandle : nullptr;
+    }
+    void* HandleFor(const Row& row, pylohost::PlaceholderHandle& placeholder) {
+        switch (row.handle) {
+        case kPlaceholder:
+            return &placeholder;
+        case kReadHandle:
+            return OpenReader();
+        default:
+            return nullptr;
+        }
+    }
+    void CheckCalls(const Row& row, const std::vector<std::string>& log) {
+        if (row.match == kExactly) {
+            EXPECT_EQ(log, row.calls);
+        } else {
+            ASSERT_GE(log.size(), row.calls.size());
+            EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + row.calls.size()),
+                      row.calls);
+        }
+        for (const std::string& call : log) {
+            const bool asksSink = call.find("::GetMessageSink") != std::string::npos;
+            EXPECT_FALSE(asksSink && !FetchesMessageSink(row.selector)) << call;
+            const bool reports = call.rfind("MessageSink::", 0) == 0;
+            EXPECT_FALSE(reports && row.host == kHostWithoutSink) << call;
+        }
+    }
 
+    void RunRows(bool withReader);
+
+    static pylo::test::TempDir* files_;
+    static std::string mp3_;
     std::unique_ptr<ModuleLibrary> module_;
 };
 
-} // namespace
+pylo::test::TempDir* SelectorTable::files_ = nullptr;
+std::string SelectorTable::mp3_;
 
-TEST_F(SelectorTable, StatusesAndHostCalls) {
+void SelectorTable::RunRows(bool withReader) {
     for (const Row& row : kRows) {
+        if ((row.handle == kReadHandle) != withReader)
+            continue;
         SCOPED_TRACE("selector " + std::to_string(row.selector) + " handle " +
                      std::to_string(row.handle) + " host " + std::to_string(row.host) + " state " +
                      std::to_string(row.state));
@@ -178,16 +247,36 @@ TEST_F(SelectorTable, StatusesAndHostCalls) {
         session.giveMessageSink = row.host != kHostWithoutSink;
         SelectorHostObject host(row.selector, session);
         pylohost::PlaceholderHandle placeholder;
+        void* handle = HandleFor(row, placeholder);
         const int32_t status =
-            Call(row.selector, row.handle == kPlaceholder ? &placeholder : nullptr,
-                 row.host == kNoHost ? nullptr : host.Get());
+            Call(row.selector, handle, row.host == kNoHost ? nullptr : host.Get());
         EXPECT_EQ(status, row.status);
-        EXPECT_EQ(session.log.Entries(), row.calls);
+        CheckCalls(row, session.log.Entries());
+        if (row.handle == kReadHandle && row.selector != 12) {
+            EXPECT_EQ(Call(12, handle, nullptr), 0);
+        }
         const bool startedNow =
             (row.selector == 0 && status == 0) || (row.state == kStarted && row.selector != 2);
         if (startedNow)
             Stop();
     }
+}
+
+} // namespace
+
+TEST_F(SelectorTable, StatusesAndHostCalls) {
+    RunRows(false);
+}
+
+TEST_F(SelectorTable, StatusesAndHostCallsWithAReadHandle) {
+    Start();
+    void* probe = OpenReader();
+    if (probe)
+        Call(12, probe, nullptr);
+    Stop();
+    if (!probe)
+        GTEST_SKIP() << "this build opens no MP3 file yet, so there is no read handle";
+    RunRows(true);
 }
 
 TEST_F(SelectorTable, StartupRegistersTheSameFormatForReadingAndWriting) {

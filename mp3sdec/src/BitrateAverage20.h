@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace pylo::mp3sdec {
+namespace mp3sdec {
 
 // Running mean of the last 20 frame bitrates.
 class BitrateAverage20 {
@@ -33,4 +33,4 @@ class BitrateAverage20 {
     bool full_ = false;
 };
 
-} // namespace pylo::mp3sdec
+} // namespace mp3sdec

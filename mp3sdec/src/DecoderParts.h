@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace pylo::mp3sdec {
+namespace mp3sdec {
 
 // What the decoder handle needs from the parts it ties together. The real
 // parts are adapters over the Layer III core, the stream information and the
@@ -84,10 +84,10 @@ class RealDecoderParts : public DecoderPartsFactory {
     std::unique_ptr<SpatialPart> MakeSpatial(int maxChannels) override;
 };
 
-} // namespace pylo::mp3sdec
+} // namespace mp3sdec
 
-namespace pylo::SurroundMp3Decoder {
+namespace mp3sdec::SurroundMp3Decoder {
 struct Handle;
 // Open with the given parts (Open uses the real ones).
 int OpenWithParts(Handle** outHandle, int mode, mp3sdec::DecoderPartsFactory& parts);
-} // namespace pylo::SurroundMp3Decoder
+} // namespace mp3sdec::SurroundMp3Decoder

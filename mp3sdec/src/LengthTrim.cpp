@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace pylo::mp3sdec {
+namespace mp3sdec {
 
 void TrimOutput(LengthTrimState& state, float* pcm, int32_t* sampleCount, int channels,
                 uint32_t extraDrop) {
@@ -41,4 +41,4 @@ void TrimOutput(LengthTrimState& state, float* pcm, int32_t* sampleCount, int ch
     *sampleCount = static_cast<int32_t>(keep * static_cast<uint32_t>(channels));
 }
 
-} // namespace pylo::mp3sdec
+} // namespace mp3sdec

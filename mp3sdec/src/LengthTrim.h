@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace pylo::mp3sdec {
+namespace mp3sdec {
 
 // Drops the encoder delay at the start of the decoded stream and stops exactly
 // after the original number of samples per channel.
@@ -26,4 +26,4 @@ inline bool TrimLengthValid(uint32_t length) {
 void TrimOutput(LengthTrimState& state, float* pcm, int32_t* sampleCount, int channels,
                 uint32_t extraDrop);
 
-} // namespace pylo::mp3sdec
+} // namespace mp3sdec

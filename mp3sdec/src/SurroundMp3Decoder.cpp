@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-namespace pylo::SurroundMp3Decoder {
+namespace mp3sdec::SurroundMp3Decoder {
 
 using mp3sdec::StreamDescription;
 namespace cs = mp3sdec::corestatus;
@@ -75,15 +75,32 @@ uint32_t DecodeOne(Handle* h, float* pcm, int32_t* pcmBytes, uint8_t* anc, int32
                            request ? &h->trim->length : &scratchLength);
 }
 
-// Hands the priming copy to the core once more for a priming pass.
-bool LoadPriming(Handle* h) {
-    int32_t taken = 0;
-    const uint32_t status =
-        h->core->Feed(h->priming.data(), static_cast<int32_t>(h->priming.size()), &taken);
-    if (cs::IsFatal(status))
-        return false;
-    return !cs::IsFatal(h->core->SetEndOfInput());
-}
+// Hands the priming copy to the core for a priming pass, as much as its input
+// takes before each decode; end of input follows the last byte.
+class PrimingFeed {
+  public:
+    explicit PrimingFeed(Handle* h) : h_(h) {}
+    bool More() {
+        const size_t size = h_->priming.size();
+        if (offset_ < size) {
+            int32_t taken = 0;
+            if (cs::IsFatal(h_->core->Feed(h_->priming.data() + offset_,
+                                           static_cast<int32_t>(size - offset_), &taken)))
+                return false;
+            offset_ += static_cast<size_t>(std::max(taken, 0));
+        }
+        if (offset_ >= size && !ended_) {
+            ended_ = true;
+            return !cs::IsFatal(h_->core->SetEndOfInput());
+        }
+        return true;
+    }
+
+  private:
+    Handle* h_;
+    size_t offset_ = 0;
+    bool ended_ = false;
+};
 
 void ConfigureSpatial(Handle* h, std::vector<uint8_t>& anc, int32_t ancCount) {
     const uint32_t* block = h->info->Block();
@@ -99,10 +116,13 @@ void ConfigureSpatial(Handle* h, std::vector<uint8_t>& anc, int32_t ancCount) {
 // Decodes until a frame delivers ancillary bytes, so that the spatial decoder
 // can read the stream's first spatial header.
 bool SurroundPrescan(Handle* h, std::vector<uint8_t>& anc, int32_t* ancCount) {
-    if (!LoadPriming(h))
-        return false;
+    PrimingFeed feed(h);
     std::vector<float> pcm(kFrameFloats);
-    for (int i = 0; i < kPrescanDecodeLimit && !h->core->EndReached(); ++i) {
+    for (int i = 0; i < kPrescanDecodeLimit; ++i) {
+        if (!feed.More())
+            return false;
+        if (h->core->EndReached())
+            break;
         int32_t pcmBytes = 0;
         uint32_t delay = 0, length = 0;
         const uint32_t status = h->core->Decode(pcm.data(), kFrameBytes, &pcmBytes, anc.data(),
@@ -117,12 +137,15 @@ bool SurroundPrescan(Handle* h, std::vector<uint8_t>& anc, int32_t* ancCount) {
 // Decodes up to two frames with the length request to see whether the stream
 // carries a usable original-length record.
 bool OriginalLengthScan(Handle* h) {
-    if (!LoadPriming(h))
-        return false;
+    PrimingFeed feed(h);
     std::vector<float> pcm(kFrameFloats);
     std::vector<uint8_t> anc(kAncillaryBytes);
     int frames = 0;
-    for (int i = 0; i < kPrescanDecodeLimit && frames < 2 && !h->core->EndReached(); ++i) {
+    for (int i = 0; i < kPrescanDecodeLimit && frames < 2; ++i) {
+        if (!feed.More())
+            return false;
+        if (h->core->EndReached())
+            break;
         int32_t pcmBytes = 0, ancCount = 0;
         uint32_t delay = 0, length = 0;
         const uint32_t status = h->core->Decode(pcm.data(), kFrameBytes, &pcmBytes, anc.data(),
@@ -524,4 +547,4 @@ int SetHeadphoneMode(Handle* h, int) {
     return kInvalid;
 }
 
-} // namespace pylo::SurroundMp3Decoder
+} // namespace mp3sdec::SurroundMp3Decoder

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace pylo::mp3sdec {
+namespace mp3sdec {
 namespace {
 
 struct TrimCase {
@@ -91,4 +91,4 @@ TEST(BitrateAverage20, MeanOverSeenValuesThenOverTheLastTwenty) {
 }
 
 } // namespace
-} // namespace pylo::mp3sdec
+} // namespace mp3sdec

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace pylo::mp3sdec {
+namespace mp3sdec {
 namespace {
 
 namespace smd = SurroundMp3Decoder;
@@ -392,4 +392,4 @@ TEST(SurroundMp3DecoderLogic, LibraryInfo) {
 }
 
 } // namespace
-} // namespace pylo::mp3sdec
+} // namespace mp3sdec

@@ -12,7 +12,7 @@
 
 namespace pylo {
 
-namespace smd = SurroundMp3Decoder;
+namespace smd = mp3sdec::SurroundMp3Decoder;
 using mp3sdec::StreamDescription;
 
 namespace {

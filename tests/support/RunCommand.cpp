@@ -20,6 +20,10 @@ CommandResult RunCommand(const std::string& commandLine, bool mergeStandardError
     return result;
 }
 
+bool RunQuiet(const std::string& commandLine) {
+    return RunCommand(commandLine + " >/dev/null 2>&1").exitCode == 0;
+}
+
 std::string ShellQuote(const std::string& word) {
     std::string quoted = "'";
     for (char c : word)

@@ -11,7 +11,11 @@ struct CommandResult {
 // Runs a shell command line and collects what it prints.
 CommandResult RunCommand(const std::string& commandLine, bool mergeStandardError = false);
 
-// Quotes a word for the shell.
+// Runs a shell command line (the peers: ffmpeg, lame, sox, mpg123) with its
+// output discarded; true when it exited with status 0.
+bool RunQuiet(const std::string& commandLine);
+
+// Quotes a path or argument for the shell.
 std::string ShellQuote(const std::string& word);
 
 } // namespace pylo::test

@@ -1,13 +1,96 @@
 #include "Commands.h"
 
+#include <mp3core/CoreStatus.h>
+#include <mp3core/Mp3Core.h>
+
 #include <cstdio>
+#include <map>
+#include <vector>
 
 namespace mp3tool {
 
-// Placeholder until the decoder core lands.
-int CoreDecode(const Args&) {
-    std::fprintf(stderr, "core-decode: not available\n");
-    return 1;
+namespace core = pylo::mp3core;
+
+namespace {
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+        out.insert(out.end(), buffer, buffer + n);
+    std::fclose(f);
+    return true;
+}
+
+} // namespace
+
+// Decodes a whole file through the Layer III core to raw interleaved float.
+int CoreDecode(const Args& args) {
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: mp3tool core-decode IN OUT.f32\n");
+        return 2;
+    }
+    std::vector<uint8_t> data;
+    if (!ReadFile(args[0], data)) {
+        std::fprintf(stderr, "core-decode: cannot read %s\n", args[0].c_str());
+        return 1;
+    }
+    FILE* out = std::fopen(args[1].c_str(), "wb");
+    if (!out) {
+        std::fprintf(stderr, "core-decode: cannot write %s\n", args[1].c_str());
+        return 1;
+    }
+    core::Mp3CoreHandle handle = nullptr;
+    if (core::Mp3CoreCreate(&handle) != core::status::kOk) {
+        std::fclose(out);
+        return 1;
+    }
+    std::vector<float> pcm(core::kMp3CoreMaxFrameBytes / 4);
+    std::map<uint32_t, unsigned> statuses;
+    size_t fed = 0;
+    uint64_t frames = 0;
+    uint32_t info[core::kInfoWords] = {};
+    uint32_t rate = 0, channels = 0;
+    bool failed = false;
+    for (;;) {
+        core::Mp3CoreDecodeArgs call;
+        call.pcm = pcm.data();
+        call.pcmCapacityBytes = core::kMp3CoreMaxFrameBytes;
+        const uint32_t st = core::Mp3CoreDecode(handle, call);
+        if (st == core::status::kSyncEof)
+            break;
+        if (st != core::status::kOk)
+            ++statuses[st];
+        if (core::IsFatal(st)) {
+            failed = true;
+            break;
+        }
+        if (st == core::status::kSyncSearched || st == core::status::kSyncNeedData) {
+            size_t taken = 0;
+            core::Mp3CoreFeed(handle, data.data() + fed, data.size() - fed, &taken);
+            fed += taken;
+            if (fed == data.size())
+                core::Mp3CoreSetEndOfInput(handle);
+            continue;
+        }
+        if (call.pcmBytes > 0) {
+            core::Mp3CoreFrameInfo(handle, info);
+            rate = info[core::kInfoSampleRate];
+            channels = info[core::kInfoChannels];
+            std::fwrite(pcm.data(), 1, call.pcmBytes, out);
+            frames += call.pcmBytes / 4 / channels;
+        }
+    }
+    core::Mp3CoreDestroy(handle);
+    std::fclose(out);
+    std::printf("sample_rate: %u\nchannels: %u\nframes: %llu\n", rate, channels,
+                static_cast<unsigned long long>(frames));
+    for (const auto& [word, count] : statuses)
+        std::printf("status_0x%08X: %u\n", word, count);
+    return failed ? 1 : 0;
 }
 
 } // namespace mp3tool

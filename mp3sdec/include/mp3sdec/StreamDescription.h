@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace pylo::mp3sdec {
+namespace mp3sdec {
 
 // The decoder handle's 11-word description of the stream it decodes.
 struct StreamDescription {
@@ -22,4 +22,4 @@ struct StreamDescription {
     uint32_t word[kWordCount] = {};
 };
 
-} // namespace pylo::mp3sdec
+} // namespace mp3sdec

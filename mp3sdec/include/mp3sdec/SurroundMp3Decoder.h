@@ -6,7 +6,7 @@
 // The decoder library's handle interface: plain C-style functions with small
 // integer results around one opaque handle, owned by the caller from Open to
 // Close. One handle is used by one thread at a time.
-namespace pylo::SurroundMp3Decoder {
+namespace mp3sdec::SurroundMp3Decoder {
 
 struct Handle;
 
@@ -59,4 +59,4 @@ int EndReached(Handle* handle);
 int SurroundParameter(Handle* handle);
 int SetHeadphoneMode(Handle* handle, int mode);
 
-} // namespace pylo::SurroundMp3Decoder
+} // namespace mp3sdec::SurroundMp3Decoder

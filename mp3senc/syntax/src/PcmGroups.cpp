@@ -30,9 +30,12 @@ int SingleWidth(int levels) {
     return width;
 }
 
-// Value i of the interleaved run A[0], B[0], A[1], B[1], ...
-int& Interleaved(int* a, int* b, int i) {
-    return (i % 2 == 0 ? a : b)[i / 2];
+// Value i of the interleaved run A[0], B[0], A[1], B[1], ... (the set is
+// picked first: GCC 12 with the sanitizers mis-indexes a subscripted
+// conditional expression at -O0).
+template <typename T> T& Interleaved(T* a, T* b, int i) {
+    T* set = i % 2 == 0 ? a : b;
+    return set[i / 2];
 }
 
 } // namespace
@@ -86,7 +89,7 @@ void WritePcmValues(SideInfoBitWriter& out, const int* a, const int* b, int pair
         for (int i = 0; i < values; ++i) {
             const int index = start + i;
             field = field * static_cast<uint32_t>(levels) +
-                    static_cast<uint32_t>((index % 2 == 0 ? a : b)[index / 2]);
+                    static_cast<uint32_t>(Interleaved(a, b, index));
         }
         out.Write(field, static_cast<unsigned>(PcmFieldWidth(levels, values)));
     }

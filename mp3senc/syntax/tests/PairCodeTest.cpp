@@ -233,3 +233,19 @@ TEST(PairBlock, EndOfDataInsideABlockFails) {
         EXPECT_FALSE(ReadPairBlock(in, ra, rb, 0, 1, 4, LavFamily::Even)) << keep;
     }
 }
+
+TEST(PairCodes, SmallDifferencesGetShortCodesAndLargeOnesEscape) {
+    for (PairTableKind kind : kKinds)
+        for (int lav = 3; lav <= 8; ++lav) {
+            const PairCodeTable& t = PairCodes(kind, lav);
+            if (EscapeCells(t) == (lav + 1) * (lav + 1))
+                continue; // the one-bit escape tables
+            for (auto [x, y] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, -1}}) {
+                const FoldedPair f = FoldPair(x, y, lav);
+                EXPECT_FALSE(t.IsEscape(f.a, f.b));
+                EXPECT_LE(t.Cell(f.a, f.b).length, 3) << lav << " " << x << " " << y;
+            }
+            const FoldedPair far = FoldPair(lav, -lav, lav);
+            EXPECT_GE(t.Cell(far.a, far.b).length, 7) << lav;
+        }
+}

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace pylo::SurroundMp3Decoder {
+namespace mp3sdec::SurroundMp3Decoder {
 struct Handle;
 }
 
@@ -71,7 +71,7 @@ class PyloMp3Decoder {
 
     zorcore::File file_;
     std::unique_ptr<zorcore::IPlatformByteStream> stream_;
-    SurroundMp3Decoder::Handle* codec_ = nullptr;
+    mp3sdec::SurroundMp3Decoder::Handle* codec_ = nullptr;
     uint64_t dataStart_ = 0;
     uint64_t dataEnd_ = 0;
     mp3sdec::StreamDescription description_;

@@ -1,0 +1,223 @@
+#include "HuffmanDecoder.h"
+
+#include "HuffmanCodes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace pylo::mp3core {
+namespace {
+
+// Multi-level lookup: an entry is either a leaf (bits 0-7 the decoded value,
+// bits 8-12 the code bits used at this level) or, with bit 31 set, a link to a
+// sub-table (bits 0-23 its offset, bits 24-28 its index width).
+constexpr uint32_t kLink = 0x80000000u;
+constexpr unsigned kMaxLevelBits = 8;
+
+struct Code {
+    uint32_t bits;
+    unsigned length;
+    uint8_t value;
+};
+
+class LookupTable {
+  public:
+    LookupTable() = default;
+    explicit LookupTable(const std::vector<Code>& codes) {
+        unsigned maxLength = 0;
+        for (const Code& c : codes)
+            maxLength = std::max(maxLength, c.length);
+        rootBits_ = std::min(std::max(maxLength, 1u), kMaxLevelBits);
+        entries_.assign(size_t{1} << rootBits_, Invalid(rootBits_));
+        Fill(0, rootBits_, codes, 0);
+    }
+
+    template <typename Reader> uint8_t Decode(Reader& r) const {
+        unsigned bits = rootBits_;
+        size_t offset = 0;
+        for (;;) {
+            const uint32_t e = entries_[offset + r.Peek(bits)];
+            if (!(e & kLink)) {
+                r.Skip((e >> 8) & 31);
+                return static_cast<uint8_t>(e & 0xFF);
+            }
+            r.Skip(bits);
+            bits = (e >> 24) & 31;
+            offset = e & 0xFFFFFF;
+        }
+    }
+    bool Empty() const { return entries_.empty(); }
+
+  private:
+    static uint32_t Invalid(unsigned bits) { return bits << 8; }
+
+    void Fill(size_t base, unsigned bits, const std::vector<Code>& codes, unsigned depth) {
+        std::vector<std::vector<Code>> groups(size_t{1} << bits);
+        for (const Code& c : codes) {
+            const unsigned rest = c.length - depth;
+            const uint32_t suffix = c.bits & ((1u << rest) - 1u);
+            if (rest <= bits) {
+                const size_t first = size_t{suffix} << (bits - rest);
+                const size_t count = size_t{1} << (bits - rest);
+                for (size_t i = 0; i < count; ++i)
+                    entries_[base + first + i] = c.value | (rest << 8);
+            } else {
+                groups[suffix >> (rest - bits)].push_back(c);
+            }
+        }
+        for (size_t prefix = 0; prefix < groups.size(); ++prefix) {
+            if (groups[prefix].empty())
+                continue;
+            unsigned longest = 0;
+            for (const Code& c : groups[prefix])
+                longest = std::max(longest, c.length - depth - bits);
+            const unsigned subBits = std::min(longest, kMaxLevelBits);
+            const size_t subBase = entries_.size();
+            entries_.resize(subBase + (size_t{1} << subBits), Invalid(subBits));
+            entries_[base + prefix] =
+                kLink | (static_cast<uint32_t>(subBits) << 24) | static_cast<uint32_t>(subBase);
+            Fill(subBase, subBits, groups[prefix], depth + bits);
+        }
+    }
+
+    std::vector<uint32_t> entries_;
+    unsigned rootBits_ = 1;
+};
+
+struct Tables {
+    LookupTable pairs[32];
+    LookupTable quads[2];
+
+    Tables() {
+        for (unsigned t = 0; t < 32; ++t) {
+            const huffman::BigValueTable& src = huffman::kBigValueTables[t];
+            if (!src.codes || (t > 16 && t < 24) || t > 24)
+                continue; // tables 17-23 and 25-31 share 16 and 24
+            std::vector<Code> codes;
+            for (unsigned x = 0; x < src.size; ++x)
+                for (unsigned y = 0; y < src.size; ++y) {
+                    const unsigned i = x * src.size + y;
+                    codes.push_back({src.codes[i], huffman::CodeLength(src, x, y),
+                                     static_cast<uint8_t>(x << 4 | y)});
+                }
+            pairs[t] = LookupTable(codes);
+        }
+        for (unsigned t = 0; t < 2; ++t) {
+            std::vector<Code> codes;
+            for (unsigned i = 0; i < 16; ++i)
+                codes.push_back({huffman::kQuadTables[t].codes[i],
+                                 huffman::kQuadTables[t].lengths[i], static_cast<uint8_t>(i)});
+            quads[t] = LookupTable(codes);
+        }
+    }
+    const LookupTable& Pair(unsigned table) const {
+        if (table >= 24)
+            return pairs[24];
+        if (table >= 16)
+            return pairs[16];
+        return pairs[table];
+    }
+};
+
+const Tables& GetTables() {
+    static const Tables tables;
+    return tables;
+}
+
+inline int32_t Signed(MainDataReader& r, int32_t magnitude) {
+    if (magnitude == 0)
+        return 0;
+    return r.Read(1) ? -magnitude : magnitude;
+}
+
+} // namespace
+
+unsigned DecodeHuffmanSpectrum(MainDataReader& r, size_t endBit, const GranuleChannelInfo& g,
+                               const HuffmanRegions& regions, int32_t values[576]) {
+    const Tables& tables = GetTables();
+    const unsigned bigEnd = std::min<unsigned>(g.bigValues * 2u, 576u);
+    const unsigned bounds[3] = {std::min(regions.region1Start, bigEnd),
+                                std::min(regions.region2Start, bigEnd), bigEnd};
+    unsigned line = 0;
+    for (unsigned region = 0; region < 3; ++region) {
+        const unsigned tableNumber = g.tableSelect[region];
+        const huffman::BigValueTable& info = huffman::kBigValueTables[tableNumber];
+        const unsigned end = std::max(bounds[region], line);
+        if (!info.codes) { // table 0 (and the unused ones): all zero
+            for (; line < end; ++line)
+                values[line] = 0;
+            continue;
+        }
+        const LookupTable& table = tables.Pair(tableNumber);
+        const unsigned linbits = info.linbits;
+        for (; line < end; line += 2) {
+            if (r.Position() > endBit) {
+                values[line] = values[line + 1] = 0;
+                continue;
+            }
+            const uint8_t xy = table.Decode(r);
+            int32_t x = xy >> 4, y = xy & 15;
+            if (linbits && x == 15)
+                x += static_cast<int32_t>(r.Read(linbits));
+            values[line] = Signed(r, x);
+            if (linbits && y == 15)
+                y += static_cast<int32_t>(r.Read(linbits));
+            values[line + 1] = Signed(r, y);
+        }
+    }
+    const LookupTable& quad = tables.quads[g.count1TableB ? 1 : 0];
+    while (line + 4 <= 576 && r.Position() < endBit) {
+        const uint8_t vwxy = quad.Decode(r);
+        int32_t q[4];
+        for (int i = 0; i < 4; ++i)
+            q[i] = Signed(r, (vwxy >> (3 - i)) & 1);
+        if (r.Position() > endBit)
+            break; // the last code word ran past the granule's data: drop it
+        for (int i = 0; i < 4; ++i)
+            values[line + i] = q[i];
+        line += 4;
+    }
+    const unsigned coded = line;
+    if (line < 576)
+        std::memset(values + line, 0, (576 - line) * sizeof(int32_t));
+    return coded;
+}
+
+// Exposed for the table test: the number of code words and the Kraft sum of
+// every table, computed from the code data.
+bool HuffmanTablesArePrefixFree() {
+    auto check = [](const uint16_t* codes, const unsigned* lengths, unsigned count) {
+        double kraft = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            kraft += 1.0 / static_cast<double>(1u << lengths[i]);
+            for (unsigned j = 0; j < count; ++j) {
+                if (i == j || lengths[j] < lengths[i])
+                    continue;
+                if ((codes[j] >> (lengths[j] - lengths[i])) == codes[i])
+                    return false; // code i is a prefix of code j
+            }
+        }
+        return kraft > 0.999999 && kraft < 1.000001;
+    };
+    for (unsigned t = 0; t < 32; ++t) {
+        const auto& src = huffman::kBigValueTables[t];
+        if (!src.codes)
+            continue;
+        unsigned lengths[256];
+        for (unsigned i = 0; i < src.size * src.size; ++i)
+            lengths[i] = huffman::CodeLength(src, i / src.size, i % src.size);
+        if (!check(src.codes, lengths, src.size * src.size))
+            return false;
+    }
+    for (const auto& q : huffman::kQuadTables) {
+        unsigned lengths[16];
+        for (unsigned i = 0; i < 16; ++i)
+            lengths[i] = q.lengths[i];
+        if (!check(q.codes, lengths, 16))
+            return false;
+    }
+    return true;
+}
+
+} // namespace pylo::mp3core

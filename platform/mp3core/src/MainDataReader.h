@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace pylo::mp3core {
+
+// Fast most-significant-bit-first reader over the reservoir. The buffer must
+// carry at least kPadding readable bytes after `sizeBytes`, so peeks near the
+// end never touch memory outside it; reads past the end yield padding bits.
+class MainDataReader {
+  public:
+    static constexpr size_t kPadding = 16;
+
+    MainDataReader(const uint8_t* data, size_t sizeBytes)
+        : data_(data), limitBits_(sizeBytes * 8) {}
+
+    // Up to 32 bits, without consuming them.
+    uint32_t Peek(unsigned count) const {
+        if (count == 0)
+            return 0;
+        const size_t pos = pos_ < limitBits_ ? pos_ : limitBits_;
+        const uint8_t* p = data_ + (pos >> 3);
+        uint64_t w = 0;
+        for (int i = 0; i < 8; ++i)
+            w = (w << 8) | p[i];
+        w <<= (pos & 7);
+        return static_cast<uint32_t>(w >> (64 - count));
+    }
+    void Skip(unsigned count) { pos_ += count; }
+    uint32_t Read(unsigned count) {
+        const uint32_t v = Peek(count);
+        pos_ += count;
+        return v;
+    }
+    size_t Position() const { return pos_; }
+    void Seek(size_t bitPos) { pos_ = bitPos; }
+
+  private:
+    const uint8_t* data_;
+    size_t limitBits_;
+    size_t pos_ = 0;
+};
+
+} // namespace pylo::mp3core

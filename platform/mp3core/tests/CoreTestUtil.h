@@ -1,0 +1,107 @@
+#pragma once
+#include "mp3core/CoreStatus.h"
+#include "mp3core/Mp3Core.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace coretest {
+
+namespace core = pylo::mp3core;
+
+inline std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::vector<uint8_t> out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return out;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+        out.insert(out.end(), buffer, buffer + n);
+    std::fclose(f);
+    return out;
+}
+
+struct Decoded {
+    std::vector<float> pcm;
+    unsigned channels = 0, sampleRate = 0, frames = 0;
+    std::map<uint32_t, unsigned> statuses;
+    std::vector<std::vector<uint8_t>> ancillary; // per delivered frame
+    std::vector<uint32_t> frameStatus;           // per delivered frame
+    std::vector<unsigned> frameChannels;         // per delivered frame
+};
+
+// Feeds `data` in chunks of `chunk` bytes (0: as much as fits) and decodes to the end.
+inline Decoded DecodeAll(const std::vector<uint8_t>& data, size_t chunk = 0,
+                         core::Mp3CoreHandle reuse = nullptr) {
+    Decoded d;
+    core::Mp3CoreHandle h = reuse;
+    if (!h)
+        core::Mp3CoreCreate(&h);
+    std::vector<float> pcm(core::kMp3CoreMaxFrameBytes / 4);
+    std::vector<uint8_t> anc(8192);
+    size_t fed = 0;
+    if (data.empty())
+        core::Mp3CoreSetEndOfInput(h);
+    for (int guard = 0; guard < 10000000; ++guard) {
+        core::Mp3CoreDecodeArgs a;
+        a.pcm = pcm.data();
+        a.pcmCapacityBytes = core::kMp3CoreMaxFrameBytes;
+        a.ancillary = anc.data();
+        a.ancillaryCapacity = static_cast<uint32_t>(anc.size());
+        const uint32_t st = core::Mp3CoreDecode(h, a);
+        if (st == core::status::kSyncEof)
+            break;
+        if (st != core::status::kOk)
+            ++d.statuses[st];
+        if (core::IsFatal(st))
+            break;
+        if (st == core::status::kSyncSearched || st == core::status::kSyncNeedData) {
+            size_t want = chunk ? std::min(chunk, data.size() - fed) : data.size() - fed;
+            size_t taken = 0;
+            core::Mp3CoreFeed(h, data.data() + fed, want, &taken);
+            fed += taken;
+            if (fed == data.size())
+                core::Mp3CoreSetEndOfInput(h);
+            continue;
+        }
+        if (a.pcmBytes) {
+            uint32_t info[core::kInfoWords];
+            core::Mp3CoreFrameInfo(h, info);
+            d.channels = info[core::kInfoChannels];
+            d.sampleRate = info[core::kInfoSampleRate];
+            d.pcm.insert(d.pcm.end(), pcm.begin(), pcm.begin() + a.pcmBytes / 4);
+            d.ancillary.emplace_back(anc.begin(), anc.begin() + a.ancillaryCount);
+            d.frameStatus.push_back(st);
+            d.frameChannels.push_back(d.channels);
+            ++d.frames;
+        }
+    }
+    if (!reuse)
+        core::Mp3CoreDestroy(h);
+    return d;
+}
+
+struct Difference {
+    double rms = 0, max = 0;
+    size_t compared = 0;
+};
+
+inline Difference Compare(const std::vector<float>& a, const std::vector<double>& b,
+                          size_t offsetA = 0) {
+    Difference diff;
+    double sum = 0;
+    for (size_t i = 0; i + offsetA < a.size() && i < b.size(); ++i) {
+        const double d = a[i + offsetA] - b[i];
+        sum += d * d;
+        diff.max = std::max(diff.max, std::fabs(d));
+        ++diff.compared;
+    }
+    diff.rms = diff.compared ? std::sqrt(sum / diff.compared) : 0;
+    return diff;
+}
+
+} // namespace coretest
