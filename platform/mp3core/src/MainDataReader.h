@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace pylo::mp3core {
 
@@ -19,11 +20,9 @@ class MainDataReader {
         if (count == 0)
             return 0;
         const size_t pos = pos_ < limitBits_ ? pos_ : limitBits_;
-        const uint8_t* p = data_ + (pos >> 3);
-        uint64_t w = 0;
-        for (int i = 0; i < 8; ++i)
-            w = (w << 8) | p[i];
-        w <<= (pos & 7);
+        uint64_t w;
+        std::memcpy(&w, data_ + (pos >> 3), sizeof(w));
+        w = __builtin_bswap64(w) << (pos & 7);
         return static_cast<uint32_t>(w >> (64 - count));
     }
     void Skip(unsigned count) { pos_ += count; }
