@@ -87,15 +87,11 @@ size_t DecodePeer(const std::vector<uint8_t>& data) {
     return samples;
 }
 
-template <typename F> double BestSeconds(F&& f, size_t& samples) {
-    double best = 1e30;
-    for (int i = 0; i < 5; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        samples = f();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return best;
+template <typename F> double Seconds(F&& f, size_t& samples) {
+    const auto t0 = std::chrono::steady_clock::now();
+    samples = f();
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(t1 - t0).count();
 }
 
 } // namespace
@@ -109,9 +105,14 @@ int main() {
             std::fprintf(stderr, "bench_core: could not make the %d kbps stream\n", kbps);
             return 1;
         }
+        // Alternating runs, best of each, so that load from elsewhere on the
+        // machine hits both decoders alike.
         size_t ours = 0, peer = 0;
-        const double tOurs = BestSeconds([&] { return DecodeOurs(data); }, ours);
-        const double tPeer = BestSeconds([&] { return DecodePeer(data); }, peer);
+        double tOurs = 1e30, tPeer = 1e30;
+        for (int run = 0; run < 9; ++run) {
+            tOurs = std::min(tOurs, Seconds([&] { return DecodeOurs(data); }, ours));
+            tPeer = std::min(tPeer, Seconds([&] { return DecodePeer(data); }, peer));
+        }
         const double audioSeconds = ours / 2.0 / 44100.0;
         const double ratio = tPeer / tOurs;
         std::printf("kbps: %d\naudio_seconds: %.2f\nours_x_realtime: %.0f\nmpg123_x_realtime: "

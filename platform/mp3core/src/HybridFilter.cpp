@@ -1,5 +1,7 @@
 #include "HybridFilter.h"
 
+#include "HotKernel.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -54,7 +56,7 @@ const HybridTables& Tables() {
 }
 
 // 36-point IMDCT of 18 lines, windowed.
-void Imdct36(const float* x, const float* window, float* z) {
+PYLO_HOT_KERNEL void Imdct36(const float* x, const float* window, float* z) {
     const HybridTables& t = Tables();
     float y[18] = {};
     for (int k = 0; k < 18; ++k) {

@@ -1,5 +1,7 @@
 #include "SynthesisFilter.h"
 
+#include "HotKernel.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -55,7 +57,7 @@ const SynthesisTables& Tables() {
 }
 
 // DCT-II: X[m] = sum_k x[k] cos(pi m (2k + 1) / (2n)), by recursive halving.
-template <int N> void Dct(const float* x, float* X, const float* factors) {
+template <int N> inline __attribute__((always_inline)) void Dct(const float* x, float* X, const float* factors) {
     float a[N / 2], b[N / 2], A[N / 2], B[N / 2];
     for (int k = 0; k < N / 2; ++k) {
         a[k] = x[k] + x[N - 1 - k];
@@ -68,7 +70,7 @@ template <int N> void Dct(const float* x, float* X, const float* factors) {
         X[2 * m + 1] = B[m] + (m + 1 < N / 2 ? B[m + 1] : 0.0f);
     }
 }
-template <> void Dct<1>(const float* x, float* X, const float*) {
+template <> inline __attribute__((always_inline)) void Dct<1>(const float* x, float* X, const float*) {
     X[0] = x[0];
 }
 
@@ -79,7 +81,7 @@ void SynthesisFilter::Reset() {
     offset_ = 0;
 }
 
-void SynthesisFilter::Synthesize(const float s[32], float* out, unsigned stride) {
+PYLO_HOT_KERNEL void SynthesisFilter::Synthesize(const float s[32], float* out, unsigned stride) {
     const SynthesisTables& t = Tables();
     float X[32];
     Dct<32>(s, X, t.dctFactor);
