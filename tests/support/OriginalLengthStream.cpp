@@ -1,5 +1,7 @@
 #include "OriginalLengthStream.h"
 
+#include "TestBitWriter.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -46,6 +48,35 @@ Bytes EmptyGranuleFrame(const TestFrameSpec& like, const Bytes& ancillary) {
     spec.modeExtension = like.modeExtension;
     spec.padding = like.padding;
     spec.mainData = ancillary;
+    return BuildTestFrame(spec);
+}
+
+Bytes ToneGranuleFrame(const TestFrameSpec& like, const std::vector<unsigned>& gains,
+                       const Bytes& ancillary) {
+    TestFrameSpec spec;
+    spec.versionBits = like.versionBits;
+    spec.bitrateIndex = like.bitrateIndex;
+    spec.sampleRateIndex = like.sampleRateIndex;
+    spec.mode = like.mode;
+    spec.padding = like.padding;
+    const unsigned granules = like.versionBits == 3 ? 2 : 1;
+    const unsigned channels = like.mode == 3 ? 1 : 2;
+    TestBitWriter bits;
+    for (unsigned gr = 0; gr < granules; ++gr) {
+        for (unsigned ch = 0; ch < channels; ++ch) {
+            TestGranule& g = spec.granules[gr][ch];
+            g.globalGain = gains.empty() ? 180 : gains[(gr * channels + ch) % gains.size()];
+            g.count1TableB = true;
+            g.part23Length = 5;
+            // Count1 table B: the quadruple (1, 0, 0, 0) is the code 0111,
+            // then the sign bit of the one non-zero value.
+            bits.Put(0x7, 4);
+            bits.Put(0, 1);
+        }
+    }
+    bits.PadToByte();
+    spec.mainData = bits.Bytes();
+    spec.mainData.insert(spec.mainData.end(), ancillary.begin(), ancillary.end());
     return BuildTestFrame(spec);
 }
 

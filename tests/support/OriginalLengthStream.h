@@ -20,6 +20,12 @@ Bytes TestOriginalLengthRecord(uint16_t delay, uint32_t length);
 // granules, main_data_begin 0 and `ancillary` after its side information.
 Bytes EmptyGranuleFrame(const TestFrameSpec& like, const Bytes& ancillary);
 
+// As EmptyGranuleFrame, but every granule codes one spectral line (line 0,
+// value 1, at `globalGain` of granule g: gains[g % gains.size()]) so that the
+// frame is heard; `ancillary` follows the main data at the next byte.
+Bytes ToneGranuleFrame(const TestFrameSpec& like, const std::vector<unsigned>& gains,
+                       const Bytes& ancillary);
+
 // The header fields of the frame at the start of `frame` as a frame spec.
 TestFrameSpec SpecOfFrame(const Bytes& frame);
 

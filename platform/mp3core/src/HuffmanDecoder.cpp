@@ -13,6 +13,7 @@ namespace {
 // bits 8-12 the code bits used at this level) or, with bit 31 set, a link to a
 // sub-table (bits 0-23 its offset, bits 24-28 its index width).
 constexpr uint32_t kLink = 0x80000000u;
+constexpr unsigned kRootBits = 10;
 constexpr unsigned kMaxLevelBits = 8;
 
 struct Code {
@@ -28,16 +29,17 @@ class LookupTable {
         unsigned maxLength = 0;
         for (const Code& c : codes)
             maxLength = std::max(maxLength, c.length);
-        rootBits_ = std::min(std::max(maxLength, 1u), kMaxLevelBits);
+        rootBits_ = std::min(std::max(maxLength, 1u), kRootBits);
         entries_.assign(size_t{1} << rootBits_, Invalid(rootBits_));
         Fill(0, rootBits_, codes, 0);
     }
 
     template <typename Reader> uint8_t Decode(Reader& r) const {
+        const uint32_t* entries = entries_.data();
         unsigned bits = rootBits_;
         size_t offset = 0;
         for (;;) {
-            const uint32_t e = entries_[offset + r.Peek(bits)];
+            const uint32_t e = entries[offset + r.Peek(bits)];
             if (!(e & kLink)) {
                 r.Skip((e >> 8) & 31);
                 return static_cast<uint8_t>(e & 0xFF);

@@ -1,5 +1,7 @@
 #include "HybridFilter.h"
 
+#include "HotKernel.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -12,7 +14,7 @@ struct HybridTables {
     float aliasCs[8], aliasCa[8];
     float windows[4][36]; // block types 0..3 (2 unused here)
     float shortWindow[12];
-    float cos36[18][18]; // rows: outputs 0..8 and 18..26
+    float cos36[18][18]; // [line][output]: outputs 0..8 and 18..26
     float cos12[12][6];
     HybridTables() {
         const double c[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
@@ -40,7 +42,7 @@ struct HybridTables {
         for (int r = 0; r < 18; ++r) {
             const int n = r < 9 ? r : r + 9;
             for (int k = 0; k < 18; ++k)
-                cos36[r][k] = static_cast<float>(std::cos(kPi / 72 * (2 * n + 19) * (2 * k + 1)));
+                cos36[k][r] = static_cast<float>(std::cos(kPi / 72 * (2 * n + 19) * (2 * k + 1)));
         }
         for (int n = 0; n < 12; ++n)
             for (int k = 0; k < 6; ++k)
@@ -54,15 +56,16 @@ const HybridTables& Tables() {
 }
 
 // 36-point IMDCT of 18 lines, windowed.
-void Imdct36(const float* x, const float* window, float* z) {
+PYLO_HOT_KERNEL void Imdct36(const float* x, const float* window, float* z) {
     const HybridTables& t = Tables();
-    float y[18];
-    for (int r = 0; r < 18; ++r) {
-        const float* c = t.cos36[r];
-        float s = 0.0f;
-        for (int k = 0; k < 18; ++k)
-            s += x[k] * c[k];
-        y[r] = s;
+    float y[18] = {};
+    for (int k = 0; k < 18; ++k) {
+        const float xk = x[k];
+        if (xk == 0.0f)
+            continue;
+        const float* c = t.cos36[k];
+        for (int r = 0; r < 18; ++r)
+            y[r] += xk * c[r];
     }
     for (int n = 0; n < 9; ++n) {
         z[n] = y[n] * window[n];
