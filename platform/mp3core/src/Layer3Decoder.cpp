@@ -211,7 +211,11 @@ void Layer3Decoder::DecodeGranule(const FrameLayout& layout, unsigned gr, size_t
         count[0] = count[1] = joint;
     }
     for (unsigned ch = 0; ch < nch; ++ch) {
-        unsigned subbands = std::min(32u, (count[ch] + 17) / 18 + 1);
+        // Long blocks: the subbands that hold non-zero lines and one more for
+        // the alias butterflies. Short-block lines are stored window by window,
+        // so their count says nothing about subbands: transform all.
+        unsigned subbands =
+            glayout[ch].shortBlocks ? 32u : std::min(32u, (count[ch] + 17) / 18 + 1);
         if (!bad)
             ReduceAliasing(xr[ch], glayout[ch], subbands);
         const unsigned lines = concealment_.Process(bad, h.version, h.sampleRateIndex, info[ch],

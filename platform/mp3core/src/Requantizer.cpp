@@ -1,5 +1,8 @@
 #include "Requantizer.h"
 
+#include "HotKernel.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -29,16 +32,12 @@ const PowerTables& Powers() {
     return tables;
 }
 
-inline void ScaleLines(const int32_t* q, float* xr, unsigned count, float gain) {
-    const PowerTables& p = Powers();
+PYLO_HOT_KERNEL void ScaleLines(const int32_t* q, float* xr, unsigned count, float gain,
+                                const float* pow43) {
     for (unsigned i = 0; i < count; ++i) {
         const int32_t v = q[i];
-        if (v == 0) {
-            xr[i] = 0.0f;
-            continue;
-        }
-        const int32_t mag = v < 0 ? -v : v;
-        const float m = p.pow43[mag < kMaxQuantised ? mag : kMaxQuantised] * gain;
+        const int32_t mag = std::min(v < 0 ? -v : v, kMaxQuantised);
+        const float m = pow43[mag] * gain;
         xr[i] = v < 0 ? -m : m;
     }
 }
@@ -79,7 +78,7 @@ void Requantize(const GranuleChannelInfo& g, const GranuleLayout& layout, const 
             end = count;
         const int pre = sf.preflag && sfb < 22 ? kPretab[sfb] : 0;
         const int e = base - shift * (sf.longBands[sfb] + pre);
-        ScaleLines(q + start, xr + start, end - start, p.Gain(e));
+        ScaleLines(q + start, xr + start, end - start, p.Gain(e), p.pow43);
     }
     if (!layout.shortBlocks)
         return;
@@ -91,7 +90,7 @@ void Requantize(const GranuleChannelInfo& g, const GranuleLayout& layout, const 
                 return;
             const unsigned end = start + width < count ? start + width : count;
             const int e = base - 8 * g.subblockGain[w] - shift * sf.shortBands[sfb][w];
-            ScaleLines(q + start, xr + start, end - start, p.Gain(e));
+            ScaleLines(q + start, xr + start, end - start, p.Gain(e), p.pow43);
         }
     }
 }

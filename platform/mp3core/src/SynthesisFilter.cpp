@@ -1,5 +1,7 @@
 #include "SynthesisFilter.h"
 
+#include "HotKernel.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -55,7 +57,7 @@ const SynthesisTables& Tables() {
 }
 
 // DCT-II: X[m] = sum_k x[k] cos(pi m (2k + 1) / (2n)), by recursive halving.
-template <int N> void Dct(const float* x, float* X, const float* factors) {
+template <int N> inline __attribute__((always_inline)) void Dct(const float* x, float* X, const float* factors) {
     float a[N / 2], b[N / 2], A[N / 2], B[N / 2];
     for (int k = 0; k < N / 2; ++k) {
         a[k] = x[k] + x[N - 1 - k];
@@ -68,7 +70,7 @@ template <int N> void Dct(const float* x, float* X, const float* factors) {
         X[2 * m + 1] = B[m] + (m + 1 < N / 2 ? B[m + 1] : 0.0f);
     }
 }
-template <> void Dct<1>(const float* x, float* X, const float*) {
+template <> inline __attribute__((always_inline)) void Dct<1>(const float* x, float* X, const float*) {
     X[0] = x[0];
 }
 
@@ -79,31 +81,36 @@ void SynthesisFilter::Reset() {
     offset_ = 0;
 }
 
-void SynthesisFilter::Synthesize(const float s[32], float* out, unsigned stride) {
+PYLO_HOT_KERNEL void SynthesisFilter::Synthesize(const float s[32], float* out, unsigned stride) {
     const SynthesisTables& t = Tables();
     float X[32];
     Dct<32>(s, X, t.dctFactor);
     offset_ = (offset_ + 1024 - 64) & 1023;
-    float* v = history_;
     const unsigned o = offset_;
+    float* v = history_ + o;
     // V[i] = sum_k cos((16 + i)(2k + 1) pi / 64) s[k], from the DCT by symmetry.
     for (int i = 0; i < 16; ++i)
-        v[o + i] = X[16 + i];
-    v[o + 16] = 0.0f;
+        v[i] = X[16 + i];
+    v[16] = 0.0f;
     for (int i = 17; i < 48; ++i)
-        v[o + i] = -X[48 - i];
-    v[o + 48] = -X[0];
+        v[i] = -X[48 - i];
+    v[48] = -X[0];
     for (int i = 49; i < 64; ++i)
-        v[o + i] = -X[i - 48];
+        v[i] = -X[i - 48];
+    // The window reads V[o + 128 i + j] and V[o + 128 i + 96 + j] (mod 1024)
+    // for j < 32; as o is a multiple of 64 neither run wraps.
     const float* d = t.window;
-    for (int j = 0; j < 32; ++j) {
-        float sum = 0.0f;
-        for (int i = 0; i < 8; ++i) {
-            sum += v[(o + i * 128 + j) & 1023] * d[i * 64 + j];
-            sum += v[(o + i * 128 + 96 + j) & 1023] * d[i * 64 + 32 + j];
-        }
-        out[j * stride] = sum;
+    float sum[32] = {};
+    for (int i = 0; i < 8; ++i) {
+        const float* a = history_ + ((o + i * 128) & 1023);
+        const float* b = history_ + ((o + i * 128 + 96) & 1023);
+        const float* da = d + i * 64;
+        const float* db = d + i * 64 + 32;
+        for (int j = 0; j < 32; ++j)
+            sum[j] += a[j] * da[j] + b[j] * db[j];
     }
+    for (int j = 0; j < 32; ++j)
+        out[j * stride] = sum[j];
 }
 
 } // namespace pylo::mp3core

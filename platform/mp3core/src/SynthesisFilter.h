@@ -12,7 +12,8 @@ class SynthesisFilter {
 
   private:
     unsigned offset_ = 0;
-    float history_[1024] = {};
+    float history_[1024] = {}; // the V vector, newest block at offset_
+
 };
 
 } // namespace pylo::mp3core

@@ -2,8 +2,11 @@
 #include "mp3core/CoreStatus.h"
 #include "mp3core/Mp3Core.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,6 +105,25 @@ inline Difference Compare(const std::vector<float>& a, const std::vector<double>
     }
     diff.rms = diff.compared ? std::sqrt(sum / diff.compared) : 0;
     return diff;
+}
+
+} // namespace coretest
+
+namespace coretest {
+
+// Encodes a short test signal with the `lame` command; returns the stream bytes.
+inline std::vector<uint8_t> MakeEncoderStream(const std::string& name, const std::string& rate,
+                                              int channels, const std::string& lameArgs,
+                                              const std::string& seconds = "1") {
+    const std::string dir = ::testing::TempDir();
+    const std::string wav = dir + "/" + name + ".wav", mp3 = dir + "/" + name + ".mp3";
+    const std::string cmd = "sox -n -r " + rate + " -c " + std::to_string(channels) + " -b 16 " +
+                            wav + " synth " + seconds +
+                            " pinknoise sine 523 gain -8 2>/dev/null && lame --quiet " + lameArgs +
+                            " " + wav + " " + mp3;
+    if (std::system(cmd.c_str()) != 0)
+        return {};
+    return ReadBytes(mp3);
 }
 
 } // namespace coretest

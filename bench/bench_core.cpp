@@ -1,0 +1,126 @@
+// Throughput of the Layer III decoder core against libmpg123 (float output,
+// one thread) on the same encoder-made 44.1 kHz stereo files, in one run.
+#include <mp3core/CoreStatus.h>
+#include <mp3core/Mp3Core.h>
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace core = pylo::mp3core;
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::vector<uint8_t> out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return out;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+        out.insert(out.end(), buffer, buffer + n);
+    std::fclose(f);
+    return out;
+}
+
+std::vector<uint8_t> MakeStream(int kbps) {
+    const std::string base = "/tmp/pylo_bench_core_" + std::to_string(kbps);
+    const std::string cmd = "sox -n -r 44100 -c 2 -b 16 " + base +
+                            ".wav synth 30 pinknoise sine 440 sine 3000 gain -6 2>/dev/null && "
+                            "lame --quiet -b " +
+                            std::to_string(kbps) + " " + base + ".wav " + base + ".mp3";
+    if (std::system(cmd.c_str()) != 0)
+        return {};
+    return ReadBytes(base + ".mp3");
+}
+
+// Returns decoded samples (all channels), or 0 on failure.
+size_t DecodeOurs(const std::vector<uint8_t>& data) {
+    core::Mp3CoreHandle h = nullptr;
+    core::Mp3CoreCreate(&h);
+    std::vector<float> pcm(core::kMp3CoreMaxFrameBytes / 4);
+    size_t fed = 0, samples = 0;
+    for (;;) {
+        core::Mp3CoreDecodeArgs a;
+        a.pcm = pcm.data();
+        a.pcmCapacityBytes = core::kMp3CoreMaxFrameBytes;
+        const uint32_t st = core::Mp3CoreDecode(h, a);
+        if (st == core::status::kSyncEof || core::IsFatal(st))
+            break;
+        if (st == core::status::kSyncSearched || st == core::status::kSyncNeedData) {
+            size_t taken = 0;
+            core::Mp3CoreFeed(h, data.data() + fed, data.size() - fed, &taken);
+            fed += taken;
+            if (fed == data.size())
+                core::Mp3CoreSetEndOfInput(h);
+            continue;
+        }
+        samples += a.pcmBytes / 4;
+    }
+    core::Mp3CoreDestroy(h);
+    return samples;
+}
+
+size_t DecodePeer(const std::vector<uint8_t>& data) {
+    int err = 0;
+    mpg123_handle* mh = mpg123_new(nullptr, &err);
+    mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET, 0);
+    mpg123_format_none(mh);
+    mpg123_format(mh, 44100, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    mpg123_open_feed(mh);
+    std::vector<unsigned char> out(1 << 16);
+    size_t samples = 0, done = 0;
+    int rc = mpg123_decode(mh, data.data(), data.size(), out.data(), out.size(), &done);
+    samples += done / 4;
+    while (rc != MPG123_ERR && rc != MPG123_NEED_MORE) {
+        rc = mpg123_decode(mh, nullptr, 0, out.data(), out.size(), &done);
+        samples += done / 4;
+    }
+    mpg123_delete(mh);
+    return samples;
+}
+
+template <typename F> double Seconds(F&& f, size_t& samples) {
+    const auto t0 = std::chrono::steady_clock::now();
+    samples = f();
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+} // namespace
+
+int main() {
+    mpg123_init();
+    int status = 0;
+    for (int kbps : {128, 320}) {
+        const std::vector<uint8_t> data = MakeStream(kbps);
+        if (data.empty()) {
+            std::fprintf(stderr, "bench_core: could not make the %d kbps stream\n", kbps);
+            return 1;
+        }
+        // Alternating runs, best of each, so that load from elsewhere on the
+        // machine hits both decoders alike.
+        size_t ours = 0, peer = 0;
+        double tOurs = 1e30, tPeer = 1e30;
+        for (int run = 0; run < 9; ++run) {
+            tOurs = std::min(tOurs, Seconds([&] { return DecodeOurs(data); }, ours));
+            tPeer = std::min(tPeer, Seconds([&] { return DecodePeer(data); }, peer));
+        }
+        const double audioSeconds = ours / 2.0 / 44100.0;
+        const double ratio = tPeer / tOurs;
+        std::printf("kbps: %d\naudio_seconds: %.2f\nours_x_realtime: %.0f\nmpg123_x_realtime: "
+                    "%.0f\nthroughput_ratio: %.3f\n",
+                    kbps, audioSeconds, audioSeconds / tOurs, peer / 2.0 / 44100.0 / tPeer, ratio);
+        if (ours == 0 || peer == 0)
+            status = 1;
+    }
+    mpg123_exit();
+    return status;
+}

@@ -1,0 +1,102 @@
+#include "CoreTestUtil.h"
+
+#include <gtest/gtest.h>
+#include <mpg123.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+using namespace coretest;
+
+namespace {
+
+// Decodes a file with libmpg123 to float, gapless handling off.
+std::vector<float> DecodeWithPeer(const std::string& path, long& rate, int& channels) {
+    std::vector<float> out;
+    mpg123_init();
+    int err = 0;
+    mpg123_handle* mh = mpg123_new(nullptr, &err);
+    if (!mh)
+        return out;
+    mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET, 0);
+    mpg123_format_none(mh);
+    const long* rates = nullptr;
+    size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (size_t i = 0; i < count; ++i)
+        mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    if (mpg123_open(mh, path.c_str()) == MPG123_OK) {
+        int encoding = 0;
+        mpg123_getformat(mh, &rate, &channels, &encoding);
+        std::vector<unsigned char> buffer(65536);
+        size_t done = 0;
+        int rc;
+        while ((rc = mpg123_read(mh, buffer.data(), buffer.size(), &done)) == MPG123_OK ||
+               rc == MPG123_NEW_FORMAT || done > 0) {
+            const float* f = reinterpret_cast<const float*>(buffer.data());
+            out.insert(out.end(), f, f + done / sizeof(float));
+            if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT)
+                break;
+        }
+        mpg123_close(mh);
+    }
+    mpg123_delete(mh);
+    return out;
+}
+
+struct PeerCase {
+    const char* name;
+    const char* soxRate;
+    int soxChannels;
+    const char* lameArgs;
+};
+
+class PeerAccuracy : public ::testing::TestWithParam<PeerCase> {};
+
+} // namespace
+
+// Encoder-made streams decode within the ISO full-accuracy limits of the
+// peer decoder's float output.
+TEST_P(PeerAccuracy, WithinFullAccuracyOfPeer) {
+    const PeerCase c = GetParam();
+    const std::string dir = ::testing::TempDir();
+    const std::string wav = dir + "/peer_" + c.name + ".wav";
+    const std::string mp3 = dir + "/peer_" + c.name + ".mp3";
+    const std::string cmd = std::string("sox -n -r ") + c.soxRate + " -c " +
+                            std::to_string(c.soxChannels) + " -b 16 " + wav +
+                            " synth 2 pinknoise sine 523 gain -8 2>/dev/null && lame --quiet -t " +
+                            c.lameArgs + " " + wav + " " + mp3;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    long rate = 0;
+    int channels = 0;
+    const std::vector<float> peer = DecodeWithPeer(mp3, rate, channels);
+    ASSERT_FALSE(peer.empty());
+    std::vector<double> reference(peer.begin(), peer.end());
+    const Decoded ours = DecodeAll(ReadBytes(mp3), 1000);
+    EXPECT_EQ(ours.channels, static_cast<unsigned>(channels));
+    EXPECT_EQ(ours.sampleRate, static_cast<unsigned>(rate));
+    EXPECT_EQ(ours.pcm.size(), peer.size());
+    for (const auto& [word, count] : ours.statuses)
+        EXPECT_FALSE(pylo::mp3core::IsFrameStatus(word)) << std::hex << word;
+    const Difference d = Compare(ours.pcm, reference);
+    EXPECT_GT(d.compared, 0u);
+    EXPECT_LT(d.rms, std::pow(2.0, -15) / std::sqrt(12.0)) << c.name;
+    EXPECT_LT(d.max, std::pow(2.0, -14)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoder, PeerAccuracy,
+                         ::testing::Values(PeerCase{"m1_stereo_128", "44100", 2, "-m s -b 128"},
+                                           PeerCase{"m1_joint_320", "44100", 2, "-m j -b 320"},
+                                           PeerCase{"m1_joint_32k_low", "32000", 2, "-m j -b 40"},
+                                           PeerCase{"m1_dual_192", "48000", 2, "-m d -b 192"},
+                                           PeerCase{"m1_mono_64", "44100", 1, "-m m -b 64"},
+                                           PeerCase{"m1_vbr_v2", "44100", 2, "-V 2"},
+                                           PeerCase{"m2_joint_64", "22050", 2, "-m j -b 64"},
+                                           PeerCase{"m2_mono_vbr", "16000", 1, "-V 5"},
+                                           PeerCase{"m2_stereo_160", "24000", 2, "-m s -b 160"},
+                                           PeerCase{"m25_mono_8", "8000", 1, "-m m -b 8"},
+                                           PeerCase{"m25_joint_vbr", "11025", 2, "-V 4"},
+                                           PeerCase{"m25_stereo_64", "12000", 2, "-m s -b 64"}),
+                         [](const auto& info) { return std::string(info.param.name); });
