@@ -1,8 +1,10 @@
 #include "mp3info/Mp3InfoParser.h"
 
+#include "FileBytes.h"
+#include "Id3Fixture.h"
 #include "LameFiles.h"
 #include "Mp3ProFixture.h"
-#include "TestPaths.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +40,17 @@ Outcome ParsePath(const std::string& path) {
 }
 
 Outcome ParseBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string dir = pylo::test::BinaryDir() + "/test-fixtures";
-    std::system(("mkdir -p '" + dir + "'").c_str());
-    const std::string path = dir + "/" + name;
-    pylo::test::WriteWholeFile(path, bytes);
+    static const pylo::test::TempDir dir;
+    const std::string path = dir.File(name);
+    pylo::test::WriteFileBytes(path, bytes);
     return ParsePath(path);
+}
+
+std::vector<uint8_t> Tag(uint32_t bodySize, bool footer = false) {
+    pylo::test::Id3v2Spec spec;
+    spec.bodySize = bodySize;
+    spec.flags = footer ? 0x10 : 0;
+    return pylo::test::Id3v2Tag(spec);
 }
 
 // A synthetic low-rate file: `element(i)` gives frame i's ancillary bytes.
@@ -123,7 +131,7 @@ TEST(Mp3InfoParser, Mp3ProDecision) {
 TEST(Mp3InfoParser, ShortFilesAreNotExamined) {
     const auto stream = LowRateFile(1, [](size_t i) { return fixture::SbrElement(1, i == 0); });
     // Tag plus at most 8,192 bytes: nothing is read, the record stays zero.
-    std::vector<uint8_t> tagged = pylo::test::Id3v2Tag(1000);
+    std::vector<uint8_t> tagged = Tag(1000);
     tagged.insert(tagged.end(), stream.begin(), stream.begin() + 8192);
     const Outcome o = ParseBytes("short.mp3", tagged);
     EXPECT_EQ(o.result, 0);
@@ -136,7 +144,7 @@ TEST(Mp3InfoParser, ShortFilesAreNotExamined) {
 TEST(Mp3InfoParser, Id3v2TagSetsTheFirstWindow) {
     const auto stream = LowRateFile(2, nullptr, 3, 0, 80); // MPEG-1 128 kbit/s, 417-byte frames
     for (bool footer : {false, true}) {
-        std::vector<uint8_t> file = pylo::test::Id3v2Tag(3000, footer);
+        std::vector<uint8_t> file = Tag(3000, footer);
         const size_t audioStart = file.size();
         ASSERT_EQ(audioStart, footer ? 3020u : 3010u);
         file.insert(file.end(), stream.begin(), stream.end());
@@ -164,7 +172,7 @@ TEST(Mp3InfoParser, LameFilesAreNeverMp3Pro) {
     for (const Case& c : cases) {
         const std::string path = pylo::test::LameFile(c.name, c.options, 3.0, c.rate, c.channels);
         ASSERT_FALSE(path.empty()) << c.name;
-        const auto file = pylo::test::ReadWholeFile(path);
+        const auto file = pylo::test::ReadFileBytes(path);
         const Outcome o = ParsePath(path);
         EXPECT_EQ(o.result, 0) << c.name;
         EXPECT_EQ(o.info.mp3Pro, 0u) << c.name;

@@ -229,3 +229,38 @@ TEST(SbrParse, ChannelPairHeader) {
     EXPECT_TRUE(d->slots[1].decoder->valid);
     EXPECT_EQ(d->slots[1].frame.coupling, 2);
 }
+
+// Arbitrary payloads with the CRC demand switched off reach the header and
+// channel readers; every outcome is one of the parse's results.
+TEST(SbrParse, ArbitraryPayloadsStayInBounds) {
+    SbrConfig config;
+    SbrConfigDefaults(config, 2);
+    config.crcRequired = 0;
+    uint32_t x = 2463534242u;
+    auto next = [&x] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        DecoderPtr d(SbrDecoder::Create(round % 2 ? 16000 : 22050, 576, config));
+        ASSERT_NE(d, nullptr);
+        // Half the rounds start from a good header so that channel data is read.
+        if (round % 2 == 0) {
+            ASSERT_EQ(SbrDecoder::ParseFrame(d.get(), ListFrom(HeaderFrame(), true)), kSbrOk);
+        }
+        for (int frame = 0; frame < 4; ++frame) {
+            SbrElementList list;
+            list.count = 1;
+            list.channelMode = (next() & 1) ? 2 : 0;
+            list.elementId = (next() & 1) ? 13 : 12;
+            list.payloadBytes = static_cast<int32_t>(1 + next() % 300);
+            for (int32_t i = 0; i < list.payloadBytes; ++i)
+                list.payload[i] = static_cast<uint8_t>(next());
+            list.payload[0] &= 0xF7; // CRC flag off
+            const int r = SbrDecoder::DecodeFrame(d.get(), list, nullptr, list.channelMode ? 2 : 1);
+            EXPECT_TRUE(r == kSbrOk || r == kSbrTablesFailed || r == kSbrNoValidHeader) << r;
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "mp3sdec/Mp3StreamInfo.h"
 #include "mp3sdec/Mp3StreamScan.h"
 
+#include "FileBytes.h"
 #include "LameFiles.h"
 #include "SyntheticStream.h"
 #include "VbrHeaderWriter.h"
@@ -102,7 +103,7 @@ TEST(Mp3StreamInfo, LameFiles) {
     for (const Case& c : cases) {
         const std::string path = pylo::test::LameFile(c.name, c.options);
         ASSERT_FALSE(path.empty()) << c.name;
-        const auto file = pylo::test::ReadWholeFile(path);
+        const auto file = pylo::test::ReadFileBytes(path);
         ASSERT_GT(file.size(), 8192u);
         const uint32_t length = static_cast<uint32_t>(file.size());
         InfoPtr info = Parsed(file, length);
@@ -279,6 +280,15 @@ TEST(Mp3StreamInfo, RefusedInput) {
     EXPECT_FALSE(info->Parse(noise.data(), noise.size(), 0));
     EXPECT_EQ(info->FirstFrameBitOffset(), -1);
     EXPECT_FALSE(info->Parse(nullptr, 4096, 0));
+
+    // Streams cut anywhere end their walk at the end of the bytes.
+    for (size_t cut : {size_t{3}, size_t{417}, size_t{418}, size_t{1000}, size_t{4000}}) {
+        std::vector<uint8_t> part(8192, 0);
+        std::copy(stream.begin(), stream.begin() + static_cast<long>(cut), part.begin());
+        bool ok = false;
+        InfoPtr p = Parsed(std::vector<uint8_t>(part.begin(), part.end()), 0, &ok);
+        EXPECT_EQ(ok, cut >= 2 * 417) << cut; // a frame needs the next header to be found
+    }
 
     // Junk before the first frame is skipped and counted in bits.
     std::vector<uint8_t> junk(5, 0x00);

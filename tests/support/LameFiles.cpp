@@ -1,45 +1,33 @@
 #include "LameFiles.h"
 
+#include "RunCommand.h"
 #include "TestPaths.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
+#include <filesystem>
 
 namespace pylo::test {
 
 std::string LameFile(const std::string& name, const std::string& lameOptions, double seconds,
                      unsigned rate, unsigned channels) {
-    const std::string dir = BinaryDir() + "/test-fixtures";
-    ::mkdir(dir.c_str(), 0755);
-    const std::string mp3 = dir + "/" + name + ".mp3";
-    struct stat st;
-    if (::stat(mp3.c_str(), &st) == 0 && st.st_size > 0)
-        return mp3;
-    const std::string wav = dir + "/" + name + ".wav";
-    const std::string tmp = mp3 + ".part";
-    const std::string cmd = "sox -q -n -r " + std::to_string(rate) + " -c " +
-                            std::to_string(channels) + " -b 16 '" + wav + "' synth " +
-                            std::to_string(seconds) +
-                            " sine 440 sine 1250 vol 0.5 && lame --quiet " + lameOptions + " '" +
-                            wav + "' '" + tmp + "' && mv '" + tmp + "' '" + mp3 + "'";
-    if (std::system(cmd.c_str()) != 0)
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(BinaryDir()) / "test-fixtures";
+    std::error_code ignored;
+    fs::create_directories(dir, ignored);
+    const fs::path mp3 = dir / (name + ".mp3");
+    if (fs::exists(mp3) && fs::file_size(mp3, ignored) > 0)
+        return mp3.string();
+    const std::string wav = (dir / (name + ".wav")).string();
+    const std::string part = mp3.string() + ".part";
+    const bool made =
+        RunQuiet("sox -q -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
+                 " -b 16 " + ShellQuote(wav) + " synth " + std::to_string(seconds) +
+                 " sine 440 sine 1250 vol 0.5") &&
+        RunQuiet("lame --quiet " + lameOptions + " " + ShellQuote(wav) + " " + ShellQuote(part));
+    fs::remove(wav, ignored);
+    if (!made)
         return "";
-    std::remove(wav.c_str());
-    return mp3;
-}
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    fs::rename(part, mp3, ignored);
+    return ignored ? "" : mp3.string();
 }
 
 } // namespace pylo::test

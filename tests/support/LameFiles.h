@@ -1,7 +1,5 @@
 #pragma once
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace pylo::test {
 
@@ -10,8 +8,5 @@ namespace pylo::test {
 // per name. Returns its path ("" when the tools failed).
 std::string LameFile(const std::string& name, const std::string& lameOptions, double seconds = 3.0,
                      unsigned rate = 44100, unsigned channels = 2);
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 } // namespace pylo::test

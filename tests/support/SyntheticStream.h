@@ -23,7 +23,4 @@ struct SyntheticStream {
 std::vector<std::vector<uint8_t>> BuildSyntheticFrames(const SyntheticStream& s);
 std::vector<uint8_t> Concatenate(const std::vector<std::vector<uint8_t>>& frames);
 
-// An ID3v2.3 tag of `bodyBytes` zero bytes (syncsafe size), with a footer when asked.
-std::vector<uint8_t> Id3v2Tag(uint32_t bodyBytes, bool footer = false);
-
 } // namespace pylo::test

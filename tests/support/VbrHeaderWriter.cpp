@@ -7,7 +7,7 @@ namespace {
 
 void PutBig(std::vector<uint8_t>& out, uint32_t value, unsigned bytes) {
     for (unsigned i = bytes; i-- > 0;)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        out.push_back(static_cast<uint8_t>(i < 4 ? value >> (8 * i) : 0));
 }
 
 } // namespace
