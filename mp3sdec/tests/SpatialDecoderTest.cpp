@@ -38,6 +38,9 @@ TEST_F(SpatialDecoderFixture, CreatedDecoderPassesThroughUntilConfigured) {
     EXPECT_EQ(Decode({}, pcm), kTypePassThrough);
     ExpectPassThrough(out, pcm, {}, 0);
     EXPECT_EQ(decoder->GetInfo().sampleRate, 44100u);
+    // A surround frame that configures nothing (keep flag 1) before any header.
+    EXPECT_EQ(Decode(Frame(Keep()), pcm), kTypeNotConfigured);
+    ExpectPassThrough(out, pcm, {}, 0);
 }
 
 TEST_F(SpatialDecoderFixture, HeaderConfiguresUpmixAtOnceAndFallbackAndSwitchOrder) {
@@ -256,4 +259,93 @@ TEST_F(SpatialDecoderFixture, FewerOutputSlotsThanSixPassThrough) {
     EXPECT_EQ(count, kFrame * 2);
     EXPECT_EQ(decoder->GetInfo().lastFrameType, kTypePassThrough);
     EXPECT_EQ(output[576 * 2], pcm[0]);
+}
+
+TEST_F(SpatialDecoderFixture, UpmixFromSideInformationGivesTheTransmittedLevelsAndLatencies) {
+    TestLevels levels;
+    for (auto& set : levels.level)
+        for (int b = 0; b < 20; ++b)
+            set[1][b] = 11; // centre +9 dB, the rest 0 dB
+    const std::vector<uint8_t> anc = Frame(TestHeader{}, levels);
+    Prime(anc);
+    std::array<double, 6> energy{};
+    for (int f = 0; f < 20; ++f) {
+        ASSERT_EQ(Decode(anc, Noise(kFrame, 100 + f)), kTypeStereoUpmix);
+        if (f < 2)
+            continue;
+        for (size_t i = 0; i < kFrame; ++i)
+            for (int ch = 0; ch < 6; ++ch)
+                energy[ch] += double(out[i * 6 + ch]) * out[i * 6 + ch];
+    }
+    // The low-frequency channel sounds in partition 0 only; the other five
+    // share the rest: centre 7.943 / 11.943, the others 1 / 11.943 each.
+    const double shared = energy[0] + energy[1] + energy[2] + energy[4] + energy[5];
+    EXPECT_NEAR(energy[2] / shared, 7.943 / 11.943, 0.02);
+    for (int ch : {0, 1, 4, 5})
+        EXPECT_NEAR(energy[ch] / shared, 1.0 / 11.943, 0.01) << ch;
+    EXPECT_LT(energy[3] / shared, 0.02);
+
+    // An impulse: 576 samples later on every channel, 1,190 more on the
+    // surrounds (27 ms at 44,100 Hz); the delayed pass-through lines up.
+    ASSERT_EQ(SpatialDecoder::Create(decoder, 6), 0);
+    Prime(Frame(TestHeader{}));
+    std::vector<float> stream;
+    const size_t at = 1152 + 300;
+    for (int f = 0; f < 4; ++f) {
+        std::vector<float> pcm(2 * kFrame, 0.0f);
+        if (at / kFrame == size_t(f))
+            pcm[2 * (at % kFrame)] = pcm[2 * (at % kFrame) + 1] = 1.0f;
+        ASSERT_EQ(Decode(Frame(TestHeader{}), pcm), kTypeStereoUpmix);
+        stream.insert(stream.end(), out.begin(), out.end());
+    }
+    for (int ch = 0; ch < 6; ++ch) {
+        size_t peak = 0;
+        for (size_t i = 0; i < stream.size() / 6; ++i)
+            if (std::fabs(stream[i * 6 + ch]) > std::fabs(stream[peak * 6 + ch]))
+                peak = i;
+        EXPECT_EQ(peak, at + 576 + (ch >= 4 ? 1190 : 0)) << ch;
+    }
+    std::vector<float> pcm(2 * kFrame, 0.0f);
+    pcm[0] = 1.0f;
+    EXPECT_EQ(Decode({}, pcm), kTypeFallback);
+    EXPECT_EQ(out[576 * 6], 1.0f);
+}
+
+TEST_F(SpatialDecoderFixture, UnityGainAndLowFrequencyAttenuationFlags) {
+    // Type 1 with the unity-gain flag upmixes as a type-2 header of gain 1.0
+    // (index 12) does; the attenuation flag divides channel 3 by 3.1622777.
+    TestHeader unityHeader;
+    unityHeader.gainIndex = 12;
+    struct Run {
+        TestHeader header;
+        bool unity, attenuate;
+        std::vector<float> out;
+    };
+    std::vector<Run> runs = {{TestHeader{}, true, false, {}},
+                             {unityHeader, false, false, {}},
+                             {unityHeader, false, true, {}},
+                             {TestHeader{}, false, false, {}}};
+    for (Run& r : runs) {
+        ASSERT_EQ(SpatialDecoder::Create(decoder, 6), 0);
+        const std::vector<uint8_t> anc = Frame(r.header);
+        Prime(anc);
+        for (int f = 0; f < 3; ++f) {
+            const std::vector<float> pcm = Noise(kFrame, 50 + f);
+            r.out.assign(kFrame * 6, 0.0f);
+            size_t count = 0;
+            ASSERT_EQ(decoder->DecodeFrame(pcm.data(), pcm.size(), anc.data(), anc.size(),
+                                           r.out.data(), r.out.size(), &count, 8, r.unity,
+                                           r.attenuate, nullptr, 0, nullptr),
+                      0);
+            ASSERT_EQ(decoder->GetInfo().lastFrameType, kTypeStereoUpmix);
+        }
+    }
+    EXPECT_EQ(runs[0].out, runs[1].out);
+    for (size_t i = 0; i < kFrame * 6; ++i) {
+        if (i % 6 == 3)
+            EXPECT_FLOAT_EQ(runs[2].out[i], runs[1].out[i] / 3.1622777f);
+        else
+            EXPECT_EQ(runs[2].out[i], runs[1].out[i]);
+    }
+    EXPECT_NE(runs[3].out, runs[0].out); // 0.63 without the flag
 }

@@ -17,6 +17,11 @@ std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
 
 using SurroundFrameSearch = SpatialDecoderFixture;
 
+TEST(TestSideWriter, Crc12CheckValues) {
+    EXPECT_EQ(pylo::test::TestCrc12({}), 0xFFF);
+    EXPECT_EQ(pylo::test::TestCrc12({'a', 'b', 'c'}), 0xB52);
+}
+
 TEST_F(SurroundFrameSearch, RemovesTheFirstValidFrameAndHandsBackTheRest) {
     const std::vector<uint8_t> before = {0xB4, 0x00, 0xCF, 0x3F, 0x12};
     const std::vector<uint8_t> payload = {0x60, 0x30, 0xAB};

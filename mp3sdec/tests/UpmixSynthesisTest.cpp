@@ -240,3 +240,40 @@ TEST(UpmixSynthesis, OutputStaysFiniteAndBoundedForEveryParameterValue) {
         EXPECT_LT(largest, 64.0f);
     }
 }
+
+TEST(UpmixSynthesis, SteadyToneIsStationaryAndSmoothsTheLevels) {
+    auto s = UpmixSynthesis::Create(44100);
+    SetAllLevels(*s, 8);
+    std::vector<float> in(2 * kG), out(6 * kG);
+    std::mt19937 rng(4);
+    std::normal_distribution<float> n(0.0f, 0.01f);
+    long t = 0;
+    auto granule = [&] {
+        for (int i = 0; i < kG; ++i, ++t) {
+            const float tone = 0.5f * std::sin(2 * 3.14159265f * 1000.0f * t / 44100.0f);
+            in[2 * i] = tone + n(rng);
+            in[2 * i + 1] = tone + n(rng);
+        }
+        s->UpmixGranule(in.data(), out.data(), 0.63f);
+    };
+    // Partition 5 (bins 19 to 23) holds the 1 kHz tone.
+    const float expected[] = {0.0f, 0.47f, 0.74f, 0.84f, 0.90f};
+    for (float e : expected) {
+        granule();
+        EXPECT_NEAR(s->Stationarity(5), e, 0.06f);
+    }
+    for (int g = 0; g < 3; ++g)
+        granule();
+    EXPECT_NEAR(s->Stationarity(5), 0.96f, 0.02f);
+    EXPECT_LT(s->Stationarity(15), 0.8f); // noise only up there
+    // Centre to +24 dB: the tone's partition follows with coefficient c, the
+    // noise partitions at once.
+    for (int b = 0; b < s->Partitions(); ++b)
+        s->Levels()[1][b] = 16;
+    granule();
+    EXPECT_NEAR(s->LevelMemory(2, 5), 24.0f * s->LevelSmoothingCoefficient(), 1e-4f);
+    EXPECT_FLOAT_EQ(s->LevelMemory(2, 15), 24.0f);
+    granule();
+    const float c = s->LevelSmoothingCoefficient();
+    EXPECT_NEAR(s->LevelMemory(2, 5), 24.0f * c + (1 - c) * 24.0f * c, 1e-4f);
+}

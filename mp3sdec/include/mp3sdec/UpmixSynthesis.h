@@ -59,6 +59,15 @@ class UpmixSynthesis {
     uint32_t SurroundDelay(int which) const { return delay_[static_cast<size_t>(which)]; }
     uint32_t MaxSurroundDelay() const { return maxDelay_; }
 
+    // Measurements of the last granule: stationarity per partition and the
+    // smoothed level (dB) of a channel in a partition.
+    float Stationarity(int partition) const {
+        return stationarity_[static_cast<size_t>(partition)];
+    }
+    float LevelMemory(int channel, int partition) const {
+        return levelMemory_[static_cast<size_t>(channel)][static_cast<size_t>(partition)];
+    }
+
     float StationarityCoefficient() const { return stationarityCoeff_; }
     float LevelSmoothingCoefficient() const { return levelCoeff_; }
     double EnableDecay() const { return enableDecay_; }

@@ -3,6 +3,7 @@
 #include "mp3ssyntax/PairCodeTables.h"
 #include "mp3ssyntax/PairFold.h"
 #include "mp3ssyntax/PairTree.h"
+#include "mp3ssyntax/ParameterBlock.h"
 #include "mp3ssyntax/SideInfoBitWriter.h"
 
 #include <gtest/gtest.h>
@@ -232,4 +233,62 @@ TEST(PairBlock, EndOfDataInsideABlockFails) {
         int ra[4], rb[4];
         EXPECT_FALSE(ReadPairBlock(in, ra, rb, 0, 1, 4, LavFamily::Even)) << keep;
     }
+}
+
+TEST(PairCodes, SmallDifferencesGetShortCodesAndLargeOnesEscape) {
+    for (PairTableKind kind : kKinds)
+        for (int lav = 3; lav <= 8; ++lav) {
+            const PairCodeTable& t = PairCodes(kind, lav);
+            if (EscapeCells(t) == (lav + 1) * (lav + 1))
+                continue; // the one-bit escape tables
+            for (auto [x, y] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, -1}}) {
+                const FoldedPair f = FoldPair(x, y, lav);
+                EXPECT_FALSE(t.IsEscape(f.a, f.b));
+                EXPECT_LE(t.Cell(f.a, f.b).length, 3) << lav << " " << x << " " << y;
+            }
+            const FoldedPair far = FoldPair(lav, -lav, lav);
+            EXPECT_GE(t.Cell(far.a, far.b).length, 7) << lav;
+        }
+}
+
+TEST(ParameterBlock, CoherenceBlockFieldOrder) {
+    // One channel of coherence differences, odd LAV, no enable flags, no LSBs.
+    ParameterBlock block;
+    block.withEnableFlags = false;
+    block.withLsbs = false;
+    block.directLevels = 8;
+    ChannelCode c;
+    c.direct = false;
+    c.mode1 = 1;
+    c.lav = 5;
+    c.pairing = 0;
+    c.bands = 20;
+    for (int b = 0; b < 20; ++b) {
+        c.set0[b] = b == 0 ? -3 : (b % 3) - 1;
+        c.set1[b] = (b % 5) - 2;
+    }
+    block.channels.push_back(c);
+    SideInfoBitWriter w;
+    WriteParameterBlock(w, block);
+    const size_t bits = w.BitCount();
+    w.AlignWithZeros();
+    MemoryBitSource in(w.Bytes().data(), w.Bytes().size());
+    EXPECT_EQ(in.Read(1), 1); // F0
+    EXPECT_EQ(in.Read(1), 0); // not direct
+    EXPECT_EQ(in.Read(1), 0); // F1
+    EXPECT_EQ(in.Read(1), 1); // M1 (M0 is implied)
+    int a[20], b[20];
+    ASSERT_TRUE(ReadPairBlock(in, a, b, 0, 1, 20, LavFamily::Odd));
+    EXPECT_EQ(in.Position(), bits);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(a[i], c.set0[i]);
+        EXPECT_EQ(b[i], c.set1[i]);
+    }
+    // All direct: eight-level PCM, three bits a value, no F1.
+    block.channels[0].direct = true;
+    for (int i = 0; i < 20; ++i)
+        block.channels[0].set0[i] = block.channels[0].set1[i] = i % 8;
+    SideInfoBitWriter d;
+    WriteParameterBlock(d, block);
+    EXPECT_EQ(d.BitCount(), 2u + 40 * 3);
 }
