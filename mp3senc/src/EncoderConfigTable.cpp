@@ -113,7 +113,7 @@ uint32_t VbrRowBitrate(int quality, uint32_t channels, uint32_t bitrate) {
 }
 
 float CoreVbrLevel(int quality) {
-    constexpr float kLevels[] = {1.0f, 2.0f, 4.0f, 5.0f, 7.0f};
+    constexpr float kLevels[] = {1.75f, 3.2f, 4.3f, 6.0f, 9.0f};
     return quality >= 1 && quality <= 5 ? kLevels[quality - 1] : kLevels[0];
 }
 

@@ -95,8 +95,8 @@ bool LameCore::Configure(const CoreConfig& c, unsigned& coreBitrate) {
 }
 
 bool LameCore::Open(const CoreConfig& c) {
-    if (c.inputChannels < 1 || c.inputChannels > 2 || c.outputChannels != c.inputChannels ||
-        c.outputRate == 0)
+    if (lame_ || c.inputChannels < 1 || c.inputChannels > 2 ||
+        c.outputChannels != c.inputChannels || c.outputRate == 0)
         return false;
     config_ = c;
     lame_ = lame_init();

@@ -32,6 +32,7 @@ struct SurroundMp3EncoderHandle {
     bool inputOverflow = false;
     double ratio = 1.0; // input rate / output rate
     std::unique_ptr<VbrFrameCollector> collector;
+    bool started = false; // samples or a flush have been given
     bool drained = false;
     SurroundMp3EncoderHandle* self = nullptr;
 };
@@ -212,6 +213,7 @@ int Encode(Handle* h, const float* input, uint32_t* count, uint32_t* wanted, uin
     if (!Valid(h) || h->block.empty() || !count || !wanted || !produced || (capacity && !output))
         return 4;
     *produced = 0;
+    h->started = true;
     Emit(*h, capacity, output, *produced); // frames held back by the last call
     if (h->flushState == 0 && *count > 0) {
         if (!input)
@@ -248,8 +250,10 @@ int Encode(Handle* h, const float* input, uint32_t* count, uint32_t* wanted, uin
     return 0;
 }
 
+// The record belongs in the first frame, so it can only be asked for before any
+// samples have been given.
 int EnableOriginalLength(Handle* h, int on) {
-    if (!Valid(h) || (on != 0 && on != 1))
+    if (!Valid(h) || (on != 0 && on != 1) || (on == 1 && h->started && !h->lengthCounting))
         return 4;
     if (on == 1 && !h->lengthCounting) {
         h->lengthCounting = true;

@@ -6,35 +6,132 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <random>
 
 namespace pylo::mp3senc::test {
 
-std::vector<float> MusicLike(uint32_t rate, unsigned channels, size_t frames, uint32_t seed) {
-    std::vector<float> out(frames * channels);
-    std::mt19937 rng(seed);
-    std::normal_distribution<float> noise(0.0f, 0.01f);
-    const double notes[] = {220.0, 277.18, 329.63, 440.0};
-    for (unsigned ch = 0; ch < channels; ++ch) {
-        double phase[4] = {0, 0, 0, 0};
-        for (size_t i = 0; i < frames; ++i) {
-            const double t = static_cast<double>(i) / rate;
-            double v = 0;
-            for (int n = 0; n < 4; ++n) {
-                const double f =
-                    notes[n] * (1 + 0.003 * std::sin(2 * M_PI * 5 * t)) * (1 + 0.5 * ch);
-                phase[n] += 2 * M_PI * f / rate;
-                const double env = 0.5 + 0.5 * std::sin(2 * M_PI * (0.7 + 0.3 * n) * t + n);
-                for (int h = 1; h <= 6; ++h)
-                    if (f * h < rate / 2.0)
-                        v += env * 0.06 / h * std::sin(h * phase[n]);
+namespace {
+
+// A short piece: plucked four-note chords with rich harmonics changing every
+// second, kick, snare and hi-hat on a half-second beat, and a noise bed.
+class Piece {
+  public:
+    Piece(uint32_t rate, unsigned channels, size_t frames, uint32_t seed)
+        : rate_(rate), channels_(channels), frames_(frames), out_(frames * channels), rng_(seed) {}
+
+    std::vector<float> Render() {
+        const double beat = 0.5, seconds = static_cast<double>(frames_) / rate_;
+        for (int k = 0; k * beat < seconds; ++k) {
+            const double t = k * beat;
+            Chord(t, beat, k / 2 % 4);
+            Drum(
+                t, 0.15, 0.04,
+                [this](size_t s) {
+                    return 0.4 *
+                           std::sin(2 * M_PI * (50 + 80 * std::exp(-double(s) / 800)) * s / rate_);
+                },
+                0.5);
+            Drum(
+                t + beat / 2, 0.12, 0.03, [this](size_t) { return 0.15 * Noise(); }, 0.45);
+            for (int q = 0; q < 4; ++q) {
+                double prev = 0;
+                Drum(
+                    t + q * beat / 4, 0.04, 0.008,
+                    [this, &prev](size_t) {
+                        const double w = Noise(), v = 0.06 * (w - prev);
+                        prev = w;
+                        return v;
+                    },
+                    0.35);
             }
-            out[i * channels + ch] = static_cast<float>(v) + noise(rng);
+        }
+        Bed();
+        Normalise(0.7f);
+        return std::move(out_);
+    }
+
+  private:
+    void Add(size_t frame, double v, double pan) {
+        if (frame >= frames_)
+            return;
+        if (channels_ == 1) {
+            out_[frame] += static_cast<float>(v);
+            return;
+        }
+        out_[frame * channels_] += static_cast<float>(v * (1 - pan));
+        out_[frame * channels_ + 1] += static_cast<float>(v * pan);
+    }
+    double Noise() { return std::uniform_real_distribution<double>(-1.0, 1.0)(rng_); }
+
+    void Chord(double t, double length, int index) {
+        static const double kChords[4][4] = {{130.8, 164.8, 196.0, 261.6},
+                                             {110.0, 130.8, 164.8, 220.0},
+                                             {87.3, 110.0, 130.8, 174.6},
+                                             {98.0, 123.5, 146.8, 196.0}};
+        const double* c = kChords[index];
+        const double notes[6] = {c[0], c[1], c[2], c[3], c[0] * 4, c[2] * 4};
+        static const auto kWeights = [] {
+            std::array<double, 14> w{};
+            for (int h = 1; h < 14; ++h)
+                w[h] = 1.0 / std::pow(h, 1.1);
+            return w;
+        }();
+        const size_t start = static_cast<size_t>(t * rate_),
+                     count = static_cast<size_t>(length * rate_);
+        for (int j = 0; j < 6; ++j) {
+            const double pan = 0.2 + 0.6 * std::fmod(j * 0.37, 1.0), phase = 3 + 3 * Noise();
+            for (size_t s = 0; s < count; ++s) {
+                const double env = std::exp(-3.0 * s / rate_) * std::min(1.0, s / 40.0);
+                double v = 0;
+                for (int h = 1; h < 14 && notes[j] * h < std::min(16000.0, rate_ / 2.0); ++h)
+                    v += std::sin(2 * M_PI * notes[j] * h * s / rate_ + phase * h) * kWeights[h];
+                Add(start + s, 0.05 * env * v, pan);
+            }
         }
     }
-    return out;
+
+    template <typename Source>
+    void Drum(double t, double length, double decay, Source source, double pan) {
+        const size_t start = static_cast<size_t>(t * rate_),
+                     count = static_cast<size_t>(length * rate_);
+        for (size_t s = 0; s < count; ++s)
+            Add(start + s, std::exp(-double(s) / (decay * rate_)) * source(s), pan);
+    }
+
+    void Bed() {
+        for (unsigned ch = 0; ch < channels_; ++ch) {
+            double low = 0;
+            for (size_t i = 0; i < frames_; ++i) {
+                low = 0.98 * low + 0.02 * Noise();
+                out_[i * channels_ + ch] += static_cast<float>(0.05 * low + 0.003 * Noise());
+            }
+        }
+    }
+
+    void Normalise(float peak) {
+        float m = 0;
+        for (float v : out_)
+            m = std::max(m, std::fabs(v));
+        if (m > 0)
+            for (float& v : out_)
+                v *= peak / m;
+    }
+
+    uint32_t rate_;
+    unsigned channels_;
+    size_t frames_;
+    std::vector<float> out_;
+    std::mt19937 rng_;
+};
+
+} // namespace
+
+std::vector<float> MusicLike(uint32_t rate, unsigned channels, size_t frames, uint32_t seed) {
+    return Piece(rate, channels, frames, seed).Render();
 }
 
 Decoded DecodeWithMpg123(const std::vector<uint8_t>& mp3) {

@@ -6,8 +6,8 @@
 
 namespace pylo::mp3senc::test {
 
-// Music-like test material: a few harmonic tones with vibrato and a slow
-// envelope, a little noise, different in each channel; full scale 1.0.
+// Music-like test material: plucked chords with rich harmonics, drums and a
+// noise bed, panned across the channels, peaks at 0.7 of full scale.
 std::vector<float> MusicLike(uint32_t rate, unsigned channels, size_t frames, uint32_t seed = 1);
 
 // Decoded stream of libmpg123 with gapless trimming off, as interleaved floats.

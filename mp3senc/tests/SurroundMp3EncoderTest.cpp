@@ -1,6 +1,7 @@
 #include "mp3senc/SurroundMp3Encoder.h"
 #include "EncoderTestSupport.h"
 #include "HandleRunner.h"
+#include "mp3senc/EncoderConfigTable.h"
 #include "mp3senc/OriginalLengthRecord.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,18 @@ TEST(SurroundMp3Encoder, OpenChoosesRateAndBandwidthOrRefuses) {
         EXPECT_EQ(SurroundMp3Encoder::Close(h), 0);
     }
     EXPECT_EQ(SurroundMp3Encoder::Close(nullptr), 0);
+}
+
+TEST(EncoderConfigTable, SurroundRowsAllowOnlyTheTwoTopRates) {
+    // 5.1 at 32,000 Hz goes to 48,000 Hz (the handle refuses 5.1 until the surround
+    // path is there, so the table is asked directly).
+    const EncoderConfigRow* row = FindEncoderConfigRow(6, 192000);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(ChooseOutputRate(*row, 32000, 0), 48000u);
+    EXPECT_EQ(ChooseOutputRate(*row, 44100, 0), 44100u);
+    EXPECT_EQ(ChooseBandwidth(*row, 48000, 32000), 16000u);
+    EXPECT_EQ(FindEncoderConfigRow(6, 127999), nullptr);
+    EXPECT_EQ(FindEncoderConfigRow(2, 320001), nullptr);
 }
 
 // Every setting of the table decodes cleanly in both peers; CBR keeps its bitrate
@@ -272,6 +285,16 @@ TEST(SurroundMp3Encoder, RecordOperationsRefuseWhatTheyCannotServe) {
     EXPECT_EQ(SurroundMp3Encoder::EnableOriginalLength(h, 0), 0);
     EXPECT_EQ(SurroundMp3Encoder::EnableOriginalLength(h, 1), 0);
     EXPECT_EQ(SurroundMp3Encoder::GetOriginalLengthPatch(h, &patch), 4); // no frame yet
+    SurroundMp3Encoder::Close(h);
+
+    // Asked for once samples have gone in, the record could no longer be first.
+    ASSERT_EQ(SurroundMp3Encoder::Open(&h, 44100, 128000, 2, 0, 0), 0);
+    ASSERT_EQ(SurroundMp3Encoder::Setup(h, &block), 0);
+    const float pcm[4] = {0.1f, 0.1f, 0.2f, 0.2f};
+    uint32_t count = 4, wanted = 0, produced = 0;
+    uint8_t out[16];
+    ASSERT_EQ(SurroundMp3Encoder::Encode(h, pcm, &count, &wanted, sizeof out, out, &produced), 0);
+    EXPECT_EQ(SurroundMp3Encoder::EnableOriginalLength(h, 1), 4);
     SurroundMp3Encoder::Close(h);
 }
 

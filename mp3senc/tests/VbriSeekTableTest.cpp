@@ -1,4 +1,7 @@
 #include "mp3senc/VbriSeekTable.h"
+#include "EncoderTestSupport.h"
+#include "HandleRunner.h"
+#include "VbrFrameCollector.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,27 @@ TEST(VbriSeekTable, FinishInterpolatesTheLastEntry) {
     u.Add(40300); // three quarters of a step later
     u.Finish();
     EXPECT_EQ(u.Slot(201), 40225u); // floor(0.25 * 40000 + 0.75 * 40300)
+}
+
+// Fed with a VBR stream's frames, the table holds every frame's position behind
+// a header frame as long as the first frame.
+TEST(VbrFrameCollector, EntriesAreFramePositionsBehindTheHeaderFrame) {
+    test::HandleSettings s;
+    s.quality = 2;
+    s.record = false;
+    const auto run = test::RunHandle(s, test::MusicLike(44100, 2, 44100, 4));
+    const auto frames = test::WalkFrames(run.bytes);
+    ASSERT_GT(frames.size(), 20u);
+    ASSERT_LT(frames.size(), 199u);
+    VbrFrameCollector c;
+    for (const auto& f : frames)
+        EXPECT_EQ(c.Feed(&run.bytes[f.offset], f.bytes), f.bytes);
+    const uint8_t junk[4] = {0x12, 0x34, 0x56, 0x78};
+    EXPECT_EQ(c.Feed(junk, sizeof junk), 0u);
+    ASSERT_EQ(c.Table().Count(), frames.size() + 1);
+    EXPECT_EQ(c.Table().Entry(0), 0u);
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(c.Table().Entry(uint32_t(i + 1)), frames[0].bytes + frames[i].offset);
 }
 
 } // namespace

@@ -28,13 +28,16 @@ uint32_t ChooseBandwidth(const EncoderConfigRow& row, uint32_t outputRate, uint3
 // other quality keeps `bitrate`.
 uint32_t VbrRowBitrate(int quality, uint32_t channels, uint32_t bitrate);
 
-// VBR: the core's level for a quality. The levels are chosen so that music-like
-// material comes out near the equivalent CBR figures of the settings texts:
-//   quality 1 -> level 1   (about 224 kbps in stereo)
-//   quality 2 -> level 2   (about 192 kbps)
-//   quality 3 -> level 4   (about 160 kbps)
-//   quality 4 -> level 5   (about 128 kbps)
-//   quality 5 -> level 7   (about 96 kbps)
+// VBR: the core's level (0 best .. 9) for a quality. Measured on music-like
+// material (chords, drums and a noise bed; the encoder tests' generator) at
+// 44,100 Hz stereo with each quality's bandwidth, the levels land near the
+// equivalent CBR figures of the settings texts:
+//   quality 1 -> level 1.75 (bandwidth 22,050 Hz: about 225 kbps; equivalent 224)
+//   quality 2 -> level 3.2  (20,192 Hz: about 192 kbps; equivalent 192)
+//   quality 3 -> level 4.3  (15,804 Hz: about 160 kbps; equivalent 160)
+//   quality 4 -> level 6.0  (15,804 Hz: about 126 kbps; equivalent 128)
+//   quality 5 -> level 9.0  (11,892 Hz: about 97 kbps; equivalent 96)
+// Sparser material comes out lower, denser material higher.
 float CoreVbrLevel(int quality);
 
 } // namespace pylo::mp3senc

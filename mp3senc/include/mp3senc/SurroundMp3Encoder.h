@@ -51,7 +51,8 @@ EncoderInfo* GetInfo(EncoderInfo* out, SurroundMp3EncoderHandle* handle);
 int Encode(SurroundMp3EncoderHandle* handle, const float* input, uint32_t* count, uint32_t* wanted,
            uint32_t capacity, uint8_t* output, uint32_t* produced);
 
-// on = 1: count the input and put the record placeholder into the first frame.
+// on = 1: count the input and put the record placeholder into the first frame;
+// refused (4) once samples have been given.
 int EnableOriginalLength(SurroundMp3EncoderHandle* handle, int on);
 // After the drain: the record to write at the first frame's position plus offset.
 int GetOriginalLengthPatch(SurroundMp3EncoderHandle* handle, OriginalLengthPatch** patch);
