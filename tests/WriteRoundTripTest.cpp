@@ -179,17 +179,14 @@ TEST(WriteRoundTrip, FailuresReportAndLeaveNoFile) {
 // The file may not grow beyond 4 KiB: the frames cannot all be written, and
 // end-write says so instead of leaving a short file behind as a success.
 TEST(WriteRoundTrip, FullDestinationFailsTheEndWrite) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The stream error crosses the loaded module, and the undefined-behaviour
-    // runtime keeps a type-check entry for it that the leak check then reports.
-    GTEST_SKIP() << "not under the sanitizers";
-#endif
     TempDir dir;
     WritePcmWave(dir.File("in.wav"), PcmWave{44100, 2, Chirp{}.Sample(44100, 2)}, 16);
-    const auto r =
-        RunCommand("trap '' XFSZ; ulimit -f 8; " + PyloHost() + " encode " +
-                       ShellQuote(dir.File("in.wav")) + " " + ShellQuote(dir.File("out.mp3")),
-                   true);
+    // Under the sanitizers the runtime keeps 24 bytes for the exception's
+    // thread state, which its leak check would report: that check is off here.
+    const auto r = RunCommand("trap '' XFSZ; ulimit -f 8; ASAN_OPTIONS=detect_leaks=0 " +
+                                  PyloHost() + " encode " + ShellQuote(dir.File("in.wav")) + " " +
+                                  ShellQuote(dir.File("out.mp3")),
+                              true);
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_EQ(Value(r.output, "begin-status"), "0") << r.output;
     EXPECT_EQ(Value(r.output, "end-status"), "-1") << r.output;
