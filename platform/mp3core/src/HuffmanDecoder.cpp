@@ -98,8 +98,13 @@ class LookupTable {
 struct Tables {
     LookupTable pairs[32];
     LookupTable quads[2];
+    float quadValues[256][4]; // quad payload (values and signs) -> four lines
 
     Tables() {
+        for (unsigned p = 0; p < 256; ++p)
+            for (unsigned i = 0; i < 4; ++i)
+                quadValues[p][i] =
+                    ((p >> (3 - i)) & 1) ? (((p >> (4 + i)) & 1) ? -1.0f : 1.0f) : 0.0f;
         for (unsigned t = 0; t < 32; ++t) {
             const huffman::BigValueTable& src = huffman::kBigValueTables[t];
             if (!src.codes || (t > 16 && t < 24) || t > 24)
@@ -219,13 +224,10 @@ unsigned DecodeHuffmanSpectrum(MainDataReader& r, size_t endBit, const GranuleCh
     const LookupTable& quad = tables.quads[g.count1TableB ? 1 : 0];
     while (line + 4 <= 576 && r.Position() < endBit) {
         const uint32_t p = quad.Decode(r);
-        float q[4];
-        for (int i = 0; i < 4; ++i)
-            q[i] = ((p >> (3 - i)) & 1) ? (((p >> (4 + i)) & 1) ? -1.0f : 1.0f) : 0.0f;
+        const float* q = tables.quadValues[p & 0xFF];
         if (r.Position() > endBit)
             break; // the last code word ran past the granule's data: drop it
-        for (int i = 0; i < 4; ++i)
-            values[line + i] = q[i];
+        std::memcpy(values + line, q, 4 * sizeof(float));
         line += 4;
     }
     const unsigned coded = line;
