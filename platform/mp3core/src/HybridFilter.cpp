@@ -14,7 +14,9 @@ struct HybridTables {
     float aliasCs[8], aliasCa[8];
     float windows[4][36]; // block types 0..3 (2 unused here)
     float shortWindow[12];
-    float cos36[18][18]; // [line][output]: outputs 0..8 and 18..26
+    // IMDCT and window in one matrix per block type: [type][line][output],
+    // 36 outputs padded to 40 for whole vectors.
+    float imdct36[4][18][40];
     float cos12[12][6];
     HybridTables() {
         const double c[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
@@ -39,11 +41,14 @@ struct HybridTables {
         }
         for (int i = 0; i < 12; ++i)
             shortWindow[i] = static_cast<float>(std::sin(kPi / 12 * (i + 0.5)));
-        for (int r = 0; r < 18; ++r) {
-            const int n = r < 9 ? r : r + 9;
+        for (int type = 0; type < 4; ++type)
             for (int k = 0; k < 18; ++k)
-                cos36[k][r] = static_cast<float>(std::cos(kPi / 72 * (2 * n + 19) * (2 * k + 1)));
-        }
+                for (int n = 0; n < 40; ++n)
+                    imdct36[type][k][n] =
+                        n < 36
+                            ? static_cast<float>(std::cos(kPi / 72 * (2 * n + 19) * (2 * k + 1)) *
+                                                 windows[type][n])
+                            : 0.0f;
         for (int n = 0; n < 12; ++n)
             for (int k = 0; k < 6; ++k)
                 cos12[n][k] = static_cast<float>(std::cos(kPi / 24 * (2 * n + 7) * (2 * k + 1)));
@@ -55,24 +60,17 @@ const HybridTables& Tables() {
     return tables;
 }
 
-// 36-point IMDCT of 18 lines, windowed.
-PYLO_HOT_KERNEL void Imdct36(const float* x, const float* window, float* z) {
+// 36-point IMDCT of 18 lines with the block type's window.
+PYLO_HOT_KERNEL void Imdct36(const float* x, unsigned type, float* z) {
     const HybridTables& t = Tables();
-    float y[18] = {};
+    float acc[40] = {};
     for (int k = 0; k < 18; ++k) {
         const float xk = x[k];
-        if (xk == 0.0f)
-            continue;
-        const float* c = t.cos36[k];
-        for (int r = 0; r < 18; ++r)
-            y[r] += xk * c[r];
+        const float* m = t.imdct36[type][k];
+        for (int n = 0; n < 40; ++n)
+            acc[n] += xk * m[n];
     }
-    for (int n = 0; n < 9; ++n) {
-        z[n] = y[n] * window[n];
-        z[17 - n] = -y[n] * window[17 - n];
-        z[18 + n] = y[9 + n] * window[18 + n];
-        z[35 - n] = y[9 + n] * window[35 - n];
-    }
+    std::memcpy(z, acc, 36 * sizeof(float));
 }
 
 // Three 12-point IMDCTs of one subband's short windows (x[w][k]), overlapped
@@ -117,7 +115,6 @@ void HybridFilter::Reset() {
 void HybridFilter::Process(const float xr[576], const GranuleLayout& layout, unsigned blockType,
                            bool mixedFlag, const BandEdges& edges, unsigned subbands,
                            float out[18][32]) {
-    const HybridTables& t = Tables();
     // Short-block lines per window in frequency order.
     float shortLines[3][192];
     const unsigned firstShortSubband = layout.mixed ? 2 : 0;
@@ -150,7 +147,7 @@ void HybridFilter::Process(const float xr[576], const GranuleLayout& layout, uns
             } else {
                 const bool normal = layout.shortBlocks || blockType == 2 || (mixedFlag && sb < 2);
                 const unsigned type = normal ? 0 : blockType;
-                Imdct36(xr + sb * 18, t.windows[type], z);
+                Imdct36(xr + sb * 18, type, z);
             }
             for (int i = 0; i < 18; ++i) {
                 out[i][sb] = z[i] + prev[i];
