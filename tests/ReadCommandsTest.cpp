@@ -89,8 +89,8 @@ TEST(ReadCommands, Mp3ToolDecodePrintsTheDescriptionAndMatchesLibmpg123) {
     const PeerDecode ref = DecodeWithMpg123(vbr); // the Xing frame is not delivered by either
     ASSERT_EQ(plain.samples.size(), ref.samples.size());
     EXPECT_EQ(plain.keys.at("frames"), std::to_string(ref.Frames()));
-    EXPECT_LT(Difference(plain.samples.data(), ref.samples.data(), ref.samples.size()).max,
-              1.0 / 64);
+    EXPECT_TRUE(WithinFullAccuracy(
+        Difference(plain.samples.data(), ref.samples.data(), ref.samples.size())));
 
     // Surround mode on a stream without side information: the coded channels
     // pass into the first two of six, the rest silent.

@@ -44,6 +44,11 @@ struct Handle {
     mp3sdec::BitrateAverage20 bitrates;
     int headphoneState = 0;
     int mode = 0;
+    // Buffers of the frame each call decodes, and of a frame thrown away.
+    std::vector<float> nextPcm = std::vector<float>(kFrameFloats);
+    std::vector<uint8_t> nextAncillary = std::vector<uint8_t>(kAncillaryBytes);
+    std::vector<float> scratchPcm = std::vector<float>(kFrameFloats);
+    std::vector<uint8_t> scratchAncillary = std::vector<uint8_t>(kAncillaryBytes);
     Handle* self = nullptr;
 };
 
@@ -300,12 +305,11 @@ int DeliverPlain(Handle* h, const FrameResult& next, const CallerOutput& out) {
 bool DropHeaderFrame(Handle* h) {
     if (h->description->word[StreamDescription::kVbrHeader] != 1 || !h->dropHeaderFrame)
         return true;
-    std::vector<float> pcm(kFrameFloats);
-    std::vector<uint8_t> anc(kAncillaryBytes);
     int32_t pcmBytes = 0, ancCount = 0;
     uint32_t delay = 0, length = 0;
-    const uint32_t status = h->core->Decode(pcm.data(), kFrameBytes, &pcmBytes, anc.data(),
-                                            kAncillaryBytes, &ancCount, 0, &delay, &length);
+    const uint32_t status =
+        h->core->Decode(h->scratchPcm.data(), kFrameBytes, &pcmBytes, h->scratchAncillary.data(),
+                        kAncillaryBytes, &ancCount, 0, &delay, &length);
     h->dropHeaderFrame = 0;
     return !cs::IsFatal(status);
 }
@@ -314,9 +318,9 @@ bool DropHeaderFrame(Handle* h) {
 bool FillCarry(Handle* h) {
     if (!h->spatial || !h->carryEmpty)
         return true;
-    std::vector<uint8_t> anc(kAncillaryBytes);
     int32_t ancCount = 0;
-    const uint32_t status = DecodeOne(h, h->carry, &h->carryBytes, anc.data(), &ancCount);
+    const uint32_t status =
+        DecodeOne(h, h->carry, &h->carryBytes, h->scratchAncillary.data(), &ancCount);
     if (cs::IsFatal(status))
         return false;
     h->lastStatus = status;
@@ -335,10 +339,14 @@ void ClearOwned(Handle* h) {
 int OpenWithParts(Handle** outHandle, int mode, mp3sdec::DecoderPartsFactory& parts) {
     if (!outHandle)
         return kPartFailed;
-    Handle* h = new (std::nothrow) Handle;
-    *outHandle = h;
-    if (!h)
+    Handle* h = nullptr;
+    try {
+        h = new Handle;
+    } catch (const std::bad_alloc&) {
+        *outHandle = nullptr;
         return kNoMemory;
+    }
+    *outHandle = h;
     h->mode = mode;
     h->info = parts.MakeStreamInfo();
     h->core = parts.MakeCore();
@@ -456,10 +464,10 @@ int DecodeFrame(Handle* h, const uint8_t* in, int32_t inCount, int32_t* bytesTak
         Invalidate(h);
         return kInvalid;
     }
-    std::vector<float> nextPcm(kFrameFloats);
-    std::vector<uint8_t> nextAnc(kAncillaryBytes);
-    FrameResult next{0, nextPcm.data(), 0, nextAnc.data(), 0};
-    next.status = DecodeOne(h, nextPcm.data(), &next.pcmBytes, nextAnc.data(), &next.ancCount);
+    float* nextPcm = h->nextPcm.data();
+    uint8_t* nextAnc = h->nextAncillary.data();
+    FrameResult next{0, nextPcm, 0, nextAnc, 0};
+    next.status = DecodeOne(h, nextPcm, &next.pcmBytes, nextAnc, &next.ancCount);
     if (cs::IsFatal(next.status)) {
         Invalidate(h);
         return kInvalid;
@@ -471,7 +479,7 @@ int DecodeFrame(Handle* h, const uint8_t* in, int32_t inCount, int32_t* bytesTak
         h->endOfStream = 1;
         if (!h->spatial)
             return kEndOfStream;
-        h->core->FetchAncillary(nextAnc.data(), kAncillaryBytes, &next.ancCount);
+        h->core->FetchAncillary(nextAnc, kAncillaryBytes, &next.ancCount);
     }
     const CallerOutput out{pcm,       pcmCapacity,       pcmCount,
                            request,   unityGain,         lfeAttenuation,

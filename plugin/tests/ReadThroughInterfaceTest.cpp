@@ -114,13 +114,11 @@ std::string Lame(const std::string& name, const LameStreamSpec& spec) {
     return path;
 }
 
-// The same audio as the reference, sample for sample in time: equally long
-// and nowhere off by more than a coarse bound. (How close the decoder core
-// comes to the peers is the full-accuracy test's business.)
+// The same audio as the reference: equally long and within the full-accuracy limits.
 void ExpectSameAudio(const std::vector<float>& ours, const std::vector<float>& reference) {
     ASSERT_EQ(ours.size(), reference.size());
     const SampleDifference d = Difference(ours.data(), reference.data(), ours.size());
-    EXPECT_LT(d.max, 1.0 / 64) << "rms " << d.rms;
+    EXPECT_TRUE(WithinFullAccuracy(d)) << "rms " << d.rms << " max " << d.max;
 }
 
 // libmpg123's decode as this reader delivers the stream: a "Info" frame, and
@@ -128,6 +126,28 @@ void ExpectSameAudio(const std::vector<float>& ours, const std::vector<float>& r
 // 16,000 Hz), are decoded as audio.
 PeerDecode Reference(const std::string& path, int rate) {
     return DecodeWithMpg123(path, StartsWithInfoFrame(path) || rate < 16000);
+}
+
+// How far libmpg123 and ffmpeg are apart on the stream (ffmpeg leaves out
+// the header frame and the encoder delay its tag names: aligned by search).
+std::string PeerVerdict(const TempDir& dir, const std::string& path, const PeerDecode& ref) {
+    const std::string raw = dir.File("ffmpeg.f32");
+    if (!RunQuiet("ffmpeg -nostdin -y -i " + ShellQuote(path) + " -f f32le " + ShellQuote(raw)))
+        return "ffmpeg failed";
+    const std::vector<float> ff = ReadFloatFile(raw);
+    const size_t ch = static_cast<size_t>(ref.channels);
+    size_t best = 0;
+    double bestMax = 1e9;
+    for (size_t lag = 0; lag + ff.size() / ch <= ref.Frames() && lag < 5000; ++lag) {
+        const SampleDifference d = Difference(ref.samples.data() + lag * ch, ff.data(),
+                                              std::min(ff.size(), size_t{20000}));
+        if (d.max < bestMax)
+            bestMax = d.max, best = lag;
+    }
+    const size_t n = std::min(ff.size(), ref.samples.size() - best * ch);
+    const SampleDifference d = Difference(ref.samples.data() + best * ch, ff.data(), n);
+    return "rms " + std::to_string(d.rms) + " max " + std::to_string(d.max) +
+           (WithinFullAccuracy(d) ? " (the peers agree: our side is off)" : " (the peers differ)");
 }
 
 struct StreamCase {
@@ -159,7 +179,13 @@ TEST(ReadThroughInterface, LameStreamsReadLikeLibmpg123) {
         EXPECT_EQ(reader.format.sampleRate, c.spec.rate);
         EXPECT_EQ(reader.format.sampleType, 40);
         const std::vector<float> ours = reader.ReadAll(3000);
-        ExpectSameAudio(ours, ref.samples);
+        ASSERT_EQ(ours.size(), ref.samples.size());
+        // Within the full-accuracy limits; where a stream misses, ffmpeg tells
+        // which side is wrong.
+        const SampleDifference d = Difference(ours.data(), ref.samples.data(), ours.size());
+        EXPECT_TRUE(WithinFullAccuracy(d))
+            << "rms " << d.rms << " max " << d.max
+            << "; libmpg123 against ffmpeg: " << PeerVerdict(dir, path, ref);
         EXPECT_EQ(reader.exactLength, static_cast<int64_t>(ref.Frames()));
         reader.Describe();
         EXPECT_EQ(reader.format.length, static_cast<int64_t>(ref.Frames()))

@@ -23,6 +23,18 @@ uint8_t Crc8(const Bytes& bytes, size_t count) {
     return static_cast<uint8_t>(reg);
 }
 
+// The header fields of `like`, with side information and main data cleared.
+TestFrameSpec HeaderLike(const TestFrameSpec& like) {
+    TestFrameSpec spec;
+    spec.versionBits = like.versionBits;
+    spec.bitrateIndex = like.bitrateIndex;
+    spec.sampleRateIndex = like.sampleRateIndex;
+    spec.mode = like.mode;
+    spec.modeExtension = like.modeExtension;
+    spec.padding = like.padding;
+    return spec;
+}
+
 } // namespace
 
 Bytes TestOriginalLengthRecord(uint16_t delay, uint32_t length) {
@@ -40,25 +52,14 @@ Bytes TestOriginalLengthRecord(uint16_t delay, uint32_t length) {
 }
 
 Bytes EmptyGranuleFrame(const TestFrameSpec& like, const Bytes& ancillary) {
-    TestFrameSpec spec;
-    spec.versionBits = like.versionBits;
-    spec.bitrateIndex = like.bitrateIndex;
-    spec.sampleRateIndex = like.sampleRateIndex;
-    spec.mode = like.mode;
-    spec.modeExtension = like.modeExtension;
-    spec.padding = like.padding;
+    TestFrameSpec spec = HeaderLike(like);
     spec.mainData = ancillary;
     return BuildTestFrame(spec);
 }
 
 Bytes ToneGranuleFrame(const TestFrameSpec& like, const std::vector<unsigned>& gains,
                        const Bytes& ancillary) {
-    TestFrameSpec spec;
-    spec.versionBits = like.versionBits;
-    spec.bitrateIndex = like.bitrateIndex;
-    spec.sampleRateIndex = like.sampleRateIndex;
-    spec.mode = like.mode;
-    spec.padding = like.padding;
+    TestFrameSpec spec = HeaderLike(like);
     const unsigned granules = like.versionBits == 3 ? 2 : 1;
     const unsigned channels = like.mode == 3 ? 1 : 2;
     TestBitWriter bits;
