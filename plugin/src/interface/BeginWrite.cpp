@@ -42,11 +42,13 @@ int32_t PyloMp3Interface::BeginWrite(host::WriteStartRequest* request, WriteHand
     host::FileFormat& format = *request->GetFormat();
     const int32_t channels = format.GetChannelCount();
     const int32_t rate = format.GetSampleRate();
-    // Any type but 0 is VBR, as in the texts and the negotiation.
+    // The texts call any type but 0 VBR; the encoder is set up for VBR only by
+    // type 1, so settings stored with other values keep encoding as CBR.
     const bool isVbr = settings.GetCompressionType() != 0;
+    const bool encodeVbr = settings.GetCompressionType() == 1;
     int32_t errorCode = 0;
     std::unique_ptr<WriteHandle> handle =
-        PyloMp3Encoder::Create(path, rate, channels, settings.GetBitsPerSecond(), isVbr,
+        PyloMp3Encoder::Create(path, rate, channels, settings.GetBitsPerSecond(), encodeVbr,
                                settings.GetCompressionQuality(), errorCode);
     *created = handle.get();
     request->Slot5(16);
