@@ -24,7 +24,7 @@ enum Status : int32_t {
 constexpr int32_t kLastSelector = 19;
 
 // Sample-type codes of format objects, and their short forms.
-enum SampleType : int32_t { kSample16 = 10, kSample24 = 20, kSample32 = 30, kSampleFloat = 40 };
+enum SampleType : int32_t { kSampleU8 = 10, kSample16 = 20, kSample24 = 30, kSampleFloat = 40 };
 constexpr int32_t ShortSampleType(int32_t code) {
     return code == 10 ? 1 : code == 20 ? 2 : code == 30 ? 3 : code == 40 ? 4 : 0;
 }
