@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `make run`: the test host loads the module, identifies it, and reads a sample
 # made with the lame command: its info, then a decode to a float wave file.
+# Then it writes the generated signal through the module and decodes it back.
 set -euo pipefail
 build=$1
 host="$build/host/pylo-host"
@@ -15,3 +16,8 @@ echo "== info $dir/sample.mp3"
 "$host" info "$dir/sample.mp3"
 echo "== decode to $dir/sample-decoded.wav"
 "$host" decode "$dir/sample.mp3" "$dir/sample-decoded.wav"
+echo "== encode $dir/sample.wav through the module to $dir/sample-written.mp3"
+"$host" encode "$dir/sample.wav" "$dir/sample-written.mp3" \
+  --settings 'BitsPerSecond:0:128000;CompressionQuality:0:4;CompressionType:0:0;'
+echo "== decode it back to $dir/sample-written.wav"
+"$host" decode "$dir/sample-written.mp3" "$dir/sample-written.wav"

@@ -19,6 +19,8 @@ struct Command {
 // The table in main.cpp lists every command; each lives in a file of its own.
 int Identify(const ModuleLibrary& module, const Args& args);
 int Selector(const ModuleLibrary& module, const Args& args);
+int Negotiate(const ModuleLibrary& module, const Args& args);
+int Encode(const ModuleLibrary& module, const Args& args);
 int Info(const ModuleLibrary& module, const Args& args);
 int Decode(const ModuleLibrary& module, const Args& args);
 

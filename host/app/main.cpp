@@ -14,6 +14,12 @@ using pylohost::app::Command;
 const Command kCommands[] = {
     {"identify", "identify", pylohost::app::Identify},
     {"selector", "selector N [--null-handle] [--null-host]", pylohost::app::Selector},
+    {"negotiate", "negotiate --channels N --rate R [--settings TEXT] [--policy P] [--length F]",
+     pylohost::app::Negotiate},
+    {"encode",
+     "encode IN.wav OUT.mp3 [--settings TEXT] [--tags-from FILE] [--policy P] [--block N] "
+     "[--negotiate no]",
+     pylohost::app::Encode},
     {"info", "info FILE", pylohost::app::Info},
     {"decode", "decode FILE OUT.wav [--start N] [--frames M] [--block K]", pylohost::app::Decode},
 };

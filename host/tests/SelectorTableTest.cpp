@@ -53,9 +53,8 @@ const std::vector<std::string> kStartupCalls = {
 };
 
 // A read handle comes from selector 5 on a generated MP3 file and is closed
-// after the row (unless the row closes it). The writing rows (18, 19) pass the
-// placeholder only while the write operations answer -3 without touching it;
-// they take a handle from selector 17 once writing arrives.
+// after the row (unless the row closes it). The writing rows (18, 19) with a
+// handle are left to the plug-in's writer tests, which take it from selector 17.
 const Row kRows[] = {
     {0, kNoHandle, kHost, kStopped, 0, kStartupCalls},
     {0, kPlaceholder, kHost, kStopped, 0, kStartupCalls},
@@ -111,7 +110,7 @@ const Row kRows[] = {
     {12, kNoHandle, kHost, kStarted, -6, {}},
     {13, kNoHandle, kHost, kStarted, 0, {"FileFormat::GetMessageSink"}, kStartingWith},
     {13, kNoHandle, kNoHost, kStarted, -6, {}},
-    {14, kNoHandle, kHost, kStarted, -3, {"FormatNegotiation::GetMessageSink"}, kStartingWith},
+    {14, kNoHandle, kHost, kStarted, 0, {"FormatNegotiation::GetMessageSink"}, kStartingWith},
     {14, kNoHandle, kNoHost, kStarted, -6, {}},
     {15,
      kNoHandle,
@@ -123,19 +122,12 @@ const Row kRows[] = {
      kStartingWith},
     {15, kNoHandle, kNoHost, kStarted, -6, {}},
     {16, kPlaceholder, kHost, kStarted, -2, {}},
-    {17, kNoHandle, kHost, kStarted, -3, {"WriteStartRequest::GetMessageSink"}, kStartingWith},
+    // An empty format has no channels: the encoder refuses it.
+    {17, kNoHandle, kHost, kStarted, -1, {"WriteStartRequest::GetMessageSink"}, kStartingWith},
     {17, kNoHandle, kNoHost, kStarted, -6, {}},
-    {18, kPlaceholder, kHost, kStarted, -3, {"SampleBlock::GetMessageSink"}, kStartingWith},
     {18, kNoHandle, kHost, kStarted, -6, {}},
     {18, kPlaceholder, kNoHost, kStarted, -6, {}},
     {18, kNoHandle, kNoHost, kStarted, -6, {}},
-    {19,
-     kPlaceholder,
-     kHost,
-     kStarted,
-     -3,
-     {"WriteEndRequest::GetMessageSink", "WriteEndRequest::Slot2", "WriteEndRequest::GetFormat"},
-     kStartingWith},
     {19, kNoHandle, kHost, kStarted, -1, {}},
     {19, kPlaceholder, kNoHost, kStarted, -1, {}},
     {20, kPlaceholder, kHost, kStarted, -2, {}},

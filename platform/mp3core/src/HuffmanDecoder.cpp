@@ -3,6 +3,7 @@
 #include "HuffmanCodes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -97,8 +98,13 @@ class LookupTable {
 struct Tables {
     LookupTable pairs[32];
     LookupTable quads[2];
+    float quadValues[256][4]; // quad payload (values and signs) -> four lines
 
     Tables() {
+        for (unsigned p = 0; p < 256; ++p)
+            for (unsigned i = 0; i < 4; ++i)
+                quadValues[p][i] =
+                    ((p >> (3 - i)) & 1) ? (((p >> (4 + i)) & 1) ? -1.0f : 1.0f) : 0.0f;
         for (unsigned t = 0; t < 32; ++t) {
             const huffman::BigValueTable& src = huffman::kBigValueTables[t];
             if (!src.codes || (t > 16 && t < 24) || t > 24)
@@ -155,17 +161,31 @@ const Tables& GetTables() {
     return tables;
 }
 
-inline int32_t Signed(MainDataReader& r, int32_t magnitude) {
+// |v|^(4/3) for every quantised magnitude (15 plus 13 escape bits at most).
+constexpr int kMaxMagnitude = 15 + 8191;
+
+const float* Pow43() {
+    static const std::vector<float> table = [] {
+        std::vector<float> t(kMaxMagnitude + 1);
+        for (int i = 0; i <= kMaxMagnitude; ++i)
+            t[i] = static_cast<float>(std::pow(static_cast<double>(i), 4.0 / 3.0));
+        return t;
+    }();
+    return table.data();
+}
+
+inline float Signed(MainDataReader& r, const float* pow43, int32_t magnitude) {
     if (magnitude == 0)
-        return 0;
-    return r.Read(1) ? -magnitude : magnitude;
+        return 0.0f;
+    return r.Read(1) ? -pow43[magnitude] : pow43[magnitude];
 }
 
 } // namespace
 
 unsigned DecodeHuffmanSpectrum(MainDataReader& r, size_t endBit, const GranuleChannelInfo& g,
-                               const HuffmanRegions& regions, int32_t values[576]) {
+                               const HuffmanRegions& regions, float values[576]) {
     const Tables& tables = GetTables();
+    const float* pow43 = Pow43();
     const unsigned bigEnd = std::min<unsigned>(g.bigValues * 2u, 576u);
     const unsigned bounds[3] = {std::min(regions.region1Start, bigEnd),
                                 std::min(regions.region2Start, bigEnd), bigEnd};
@@ -176,46 +196,43 @@ unsigned DecodeHuffmanSpectrum(MainDataReader& r, size_t endBit, const GranuleCh
         const unsigned end = std::max(bounds[region], line);
         if (!info.codes) { // table 0 (and the unused ones): all zero
             for (; line < end; ++line)
-                values[line] = 0;
+                values[line] = 0.0f;
             continue;
         }
         const LookupTable& table = tables.Pair(tableNumber);
         const unsigned linbits = info.linbits;
         for (; line < end; line += 2) {
             if (r.Position() > endBit) {
-                values[line] = values[line + 1] = 0;
+                values[line] = values[line + 1] = 0.0f;
                 continue;
             }
             const uint32_t p = table.Decode(r);
             int32_t x = (p >> 4) & 15, y = p & 15;
             if (p & kSigned) {
-                values[line] = (p & 0x100) ? -x : x;
-                values[line + 1] = (p & 0x200) ? -y : y;
+                values[line] = (p & 0x100) ? -pow43[x] : pow43[x];
+                values[line + 1] = (p & 0x200) ? -pow43[y] : pow43[y];
                 continue;
             }
             if (linbits && x == 15)
                 x += static_cast<int32_t>(r.Read(linbits));
-            values[line] = Signed(r, x);
+            values[line] = Signed(r, pow43, x);
             if (linbits && y == 15)
                 y += static_cast<int32_t>(r.Read(linbits));
-            values[line + 1] = Signed(r, y);
+            values[line + 1] = Signed(r, pow43, y);
         }
     }
     const LookupTable& quad = tables.quads[g.count1TableB ? 1 : 0];
     while (line + 4 <= 576 && r.Position() < endBit) {
         const uint32_t p = quad.Decode(r);
-        int32_t q[4];
-        for (int i = 0; i < 4; ++i)
-            q[i] = ((p >> (3 - i)) & 1) ? (((p >> (4 + i)) & 1) ? -1 : 1) : 0;
+        const float* q = tables.quadValues[p & 0xFF];
         if (r.Position() > endBit)
             break; // the last code word ran past the granule's data: drop it
-        for (int i = 0; i < 4; ++i)
-            values[line + i] = q[i];
+        std::memcpy(values + line, q, 4 * sizeof(float));
         line += 4;
     }
     const unsigned coded = line;
     if (line < 576)
-        std::memset(values + line, 0, (576 - line) * sizeof(int32_t));
+        std::memset(values + line, 0, (576 - line) * sizeof(float));
     return coded;
 }
 

@@ -45,9 +45,10 @@ struct HybridTables {
             for (int k = 0; k < 18; ++k)
                 for (int n = 0; n < 40; ++n)
                     imdct36[type][k][n] =
-                        n < 36 ? static_cast<float>(
-                                     std::cos(kPi / 72 * (2 * n + 19) * (2 * k + 1)) * windows[type][n])
-                               : 0.0f;
+                        n < 36
+                            ? static_cast<float>(std::cos(kPi / 72 * (2 * n + 19) * (2 * k + 1)) *
+                                                 windows[type][n])
+                            : 0.0f;
         for (int n = 0; n < 12; ++n)
             for (int k = 0; k < 6; ++k)
                 cos12[n][k] = static_cast<float>(std::cos(kPi / 24 * (2 * n + 7) * (2 * k + 1)));

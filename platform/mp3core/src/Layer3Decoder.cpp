@@ -177,7 +177,6 @@ void Layer3Decoder::DecodeGranule(const FrameLayout& layout, unsigned gr, size_t
     const FrameHeader& h = layout.header;
     const BandEdges& edges = BandEdgesFor(h.version, h.sampleRateIndex);
     const unsigned nch = h.Channels();
-    alignas(16) int32_t q[2][576];
     alignas(16) float xr[2][576];
     unsigned count[2] = {0, 0};
     GranuleChannelInfo info[2];
@@ -201,12 +200,12 @@ void Layer3Decoder::DecodeGranule(const FrameLayout& layout, unsigned gr, size_t
         else
             ReadScalefactorsLsf(reader, info[ch], h.Intensity() && ch == 1, sf);
         count[ch] =
-            DecodeHuffmanSpectrum(reader, end, info[ch], RegionsFor(info[ch], edges), q[ch]);
-        Requantize(info[ch], glayout[ch], edges, sf, q[ch], count[ch], xr[ch]);
+            DecodeHuffmanSpectrum(reader, end, info[ch], RegionsFor(info[ch], edges), xr[ch]);
+        Requantize(info[ch], glayout[ch], edges, sf, count[ch], xr[ch]);
     }
     if (!bad && nch == 2 && h.mode == ChannelMode::JointStereo) {
         unsigned joint = std::max(count[0], count[1]);
-        ProcessJointStereo(h, edges, glayout[1], channels_[1].scalefactors[gr], q[1], xr[0], xr[1],
+        ProcessJointStereo(h, edges, glayout[1], channels_[1].scalefactors[gr], xr[0], xr[1],
                            joint);
         count[0] = count[1] = joint;
     }

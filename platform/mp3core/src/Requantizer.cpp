@@ -9,37 +9,16 @@
 namespace pylo::mp3core {
 namespace {
 
-constexpr int kMaxQuantised = 8207;
-
-struct PowerTables {
-    float pow43[kMaxQuantised + 1];
-    float quarter[4]; // 2^(k/4)
-    PowerTables() {
-        for (int i = 0; i <= kMaxQuantised; ++i)
-            pow43[i] = static_cast<float>(std::pow(static_cast<double>(i), 4.0 / 3.0));
-        for (int k = 0; k < 4; ++k)
-            quarter[k] = static_cast<float>(std::pow(2.0, k / 4.0));
-    }
-    // 2^(e/4) for an exponent in quarter steps.
-    float Gain(int e) const {
-        const int whole = e >= 0 ? e / 4 : -((-e + 3) / 4);
-        return std::ldexp(quarter[e - whole * 4], whole);
-    }
-};
-
-const PowerTables& Powers() {
-    static const PowerTables tables;
-    return tables;
+// 2^(e/4) for an exponent in quarter steps.
+float Gain(int e) {
+    static const float quarter[4] = {1.0f, 1.18920712f, 1.41421356f, 1.68179283f};
+    const int whole = e >= 0 ? e / 4 : -((-e + 3) / 4);
+    return std::ldexp(quarter[e - whole * 4], whole);
 }
 
-PYLO_HOT_KERNEL void ScaleLines(const int32_t* q, float* xr, unsigned count, float gain,
-                                const float* pow43) {
-    for (unsigned i = 0; i < count; ++i) {
-        const int32_t v = q[i];
-        const int32_t mag = std::min(v < 0 ? -v : v, kMaxQuantised);
-        const float m = pow43[mag] * gain;
-        xr[i] = v < 0 ? -m : m;
-    }
+PYLO_HOT_KERNEL void ScaleLines(float* xr, unsigned count, float gain) {
+    for (unsigned i = 0; i < count; ++i)
+        xr[i] *= gain;
 }
 
 } // namespace
@@ -62,11 +41,9 @@ GranuleLayout LayoutFor(const GranuleChannelInfo& g, MpegVersion version, const 
 }
 
 void Requantize(const GranuleChannelInfo& g, const GranuleLayout& layout, const BandEdges& edges,
-                const Scalefactors& sf, const int32_t q[576], unsigned count, float xr[576]) {
-    const PowerTables& p = Powers();
+                const Scalefactors& sf, unsigned count, float xr[576]) {
     const int base = static_cast<int>(g.globalGain) - 210;
     const int shift = g.scalefacScale ? 4 : 2;
-    std::memset(xr, 0, sizeof(float) * 576);
     for (unsigned sfb = 0; sfb < layout.longBandCount; ++sfb) {
         const unsigned start = edges.longEdges[sfb];
         unsigned end = edges.longEdges[sfb + 1];
@@ -78,7 +55,7 @@ void Requantize(const GranuleChannelInfo& g, const GranuleLayout& layout, const 
             end = count;
         const int pre = sf.preflag && sfb < 22 ? kPretab[sfb] : 0;
         const int e = base - shift * (sf.longBands[sfb] + pre);
-        ScaleLines(q + start, xr + start, end - start, p.Gain(e), p.pow43);
+        ScaleLines(xr + start, end - start, Gain(e));
     }
     if (!layout.shortBlocks)
         return;
@@ -90,7 +67,7 @@ void Requantize(const GranuleChannelInfo& g, const GranuleLayout& layout, const 
                 return;
             const unsigned end = start + width < count ? start + width : count;
             const int e = base - 8 * g.subblockGain[w] - shift * sf.shortBands[sfb][w];
-            ScaleLines(q + start, xr + start, end - start, p.Gain(e), p.pow43);
+            ScaleLines(xr + start, end - start, Gain(e));
         }
     }
 }

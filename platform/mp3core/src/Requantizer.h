@@ -19,8 +19,10 @@ struct GranuleLayout {
 
 GranuleLayout LayoutFor(const GranuleChannelInfo& g, MpegVersion version, const BandEdges& edges);
 
-// Dequantises `count` lines of `q` into `xr` (lines above `count` become 0).
+// Applies the band gains (global gain, subblock gain, scalefactors and
+// pre-emphasis) in place to the first `count` lines of `xr`, which hold the
+// Huffman decoder's sign(v) |v|^(4/3).
 void Requantize(const GranuleChannelInfo& g, const GranuleLayout& layout, const BandEdges& edges,
-                const Scalefactors& sf, const int32_t q[576], unsigned count, float xr[576]);
+                const Scalefactors& sf, unsigned count, float xr[576]);
 
 } // namespace pylo::mp3core

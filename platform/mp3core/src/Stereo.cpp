@@ -42,7 +42,7 @@ const IntensityRatios& Ratios() {
     return ratios;
 }
 
-bool AnyNonZero(const int32_t* q, unsigned start, unsigned width) {
+bool AnyNonZero(const float* q, unsigned start, unsigned width) {
     for (unsigned i = 0; i < width; ++i)
         if (q[start + i])
             return true;
@@ -101,8 +101,8 @@ bool Intensity(const FrameHeader& h, const Scalefactors& sf, const Band& b, floa
 } // namespace
 
 void ProcessJointStereo(const FrameHeader& h, const BandEdges& edges, const GranuleLayout& layout,
-                        const Scalefactors& rightSf, const int32_t rightQ[576], float left[576],
-                        float right[576], unsigned& count) {
+                        const Scalefactors& rightSf, float left[576], float right[576],
+                        unsigned& count) {
     const bool ms = h.MidSide();
     if (!h.Intensity()) {
         if (ms)
@@ -129,7 +129,7 @@ void ProcessJointStereo(const FrameHeader& h, const BandEdges& edges, const Gran
     int lastLong = -1;
     int lastShort[3] = {-1, -1, -1};
     for (unsigned i = 0; i < n; ++i) {
-        if (!AnyNonZero(rightQ, bands[i].start, bands[i].width))
+        if (!AnyNonZero(right, bands[i].start, bands[i].width))
             continue;
         if (bands[i].isShort)
             lastShort[bands[i].window] = static_cast<int>(bands[i].sfb);

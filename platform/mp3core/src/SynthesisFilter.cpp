@@ -57,7 +57,8 @@ const SynthesisTables& Tables() {
 }
 
 // DCT-II: X[m] = sum_k x[k] cos(pi m (2k + 1) / (2n)), by recursive halving.
-template <int N> inline __attribute__((always_inline)) void Dct(const float* x, float* X, const float* factors) {
+template <int N>
+inline __attribute__((always_inline)) void Dct(const float* x, float* X, const float* factors) {
     float a[N / 2], b[N / 2], A[N / 2], B[N / 2];
     for (int k = 0; k < N / 2; ++k) {
         a[k] = x[k] + x[N - 1 - k];
@@ -70,7 +71,8 @@ template <int N> inline __attribute__((always_inline)) void Dct(const float* x, 
         X[2 * m + 1] = B[m] + (m + 1 < N / 2 ? B[m + 1] : 0.0f);
     }
 }
-template <> inline __attribute__((always_inline)) void Dct<1>(const float* x, float* X, const float*) {
+template <>
+inline __attribute__((always_inline)) void Dct<1>(const float* x, float* X, const float*) {
     X[0] = x[0];
 }
 

@@ -13,7 +13,6 @@ class SynthesisFilter {
   private:
     unsigned offset_ = 0;
     float history_[1024] = {}; // the V vector, newest block at offset_
-
 };
 
 } // namespace pylo::mp3core

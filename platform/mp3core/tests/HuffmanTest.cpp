@@ -6,7 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 using namespace pylo::mp3core;
+
+namespace {
+float Pow43(int32_t v) {
+    const float m = static_cast<float>(std::pow(std::abs(v), 4.0 / 3.0));
+    return v < 0 ? -m : m;
+}
+} // namespace
 
 TEST(Huffman, CodeTablesArePrefixFreeAndComplete) {
     EXPECT_TRUE(HuffmanTablesArePrefixFree());
@@ -50,11 +60,11 @@ TEST(Huffman, EveryPairDecodes) {
         g.bigValues = static_cast<uint16_t>(expected.size() / 2);
         g.tableSelect[0] = g.tableSelect[1] = g.tableSelect[2] = static_cast<uint8_t>(t);
         MainDataReader r(data.data(), data.size() - MainDataReader::kPadding);
-        int32_t values[576];
+        float values[576];
         DecodeHuffmanSpectrum(r, bits, g, {576, 576}, values);
         EXPECT_EQ(r.Position(), bits) << "table " << t;
         for (size_t i = 0; i < expected.size(); ++i)
-            ASSERT_EQ(values[i], expected[i]) << "table " << t << " line " << i;
+            ASSERT_FLOAT_EQ(values[i], Pow43(expected[i])) << "table " << t << " line " << i;
     }
 }
 
@@ -73,7 +83,7 @@ TEST(Huffman, Count1QuadsStopAtTheGranuleEnd) {
     GranuleChannelInfo g;
     g.count1TableB = true;
     MainDataReader r(data.data(), data.size() - 16);
-    int32_t values[576];
+    float values[576];
     const unsigned count = DecodeHuffmanSpectrum(r, end, g, {0, 0}, values);
     EXPECT_EQ(count, 8u);
     const int32_t expected[8] = {1, 0, -1, 0, 0, 0, 0, -1};
