@@ -363,6 +363,9 @@ TEST(ReadThroughInterface, DescriptionAndSettingsText) {
     EXPECT_EQ(c.open.sampleFormat, 4);
     EXPECT_EQ(zorcore::ToUtf8(c.format.settingsText),
               "BitsPerSecond:0:128000;CompressionQuality:0:4;CompressionType:0:0;");
+    // Before the end the length is estimated from the frame size: 417 bytes.
+    const double cbrBytes = static_cast<double>(ReadFileBytes(cbr).size());
+    EXPECT_EQ(c.format.length, static_cast<int64_t>(cbrBytes / 417 + 0.5) * 1152);
     const std::string vbr = Lame("vbr", {44100, 2, "-V 2", 1.0});
     Reader v(vbr);
     ASSERT_EQ(v.openStatus, 0);
@@ -371,6 +374,11 @@ TEST(ReadThroughInterface, DescriptionAndSettingsText) {
     EXPECT_EQ(text.substr(text.size() - 8), "Kbps VBR");
     EXPECT_NE(zorcore::ToUtf8(v.format.settingsText).find("CompressionType:0:1;"),
               std::string::npos);
+    // A VBR stream's estimate comes from its duration.
+    EXPECT_NEAR(static_cast<double>(v.format.length), 40.0 * 1152, 45.0) << "40 frames";
+    v.ReadAll();
+    v.Describe();
+    EXPECT_EQ(v.format.length, v.exactLength) << "exact once the end was read";
 }
 
 TEST(ReadThroughInterface, OriginalLengthRecordGivesTheExactLength) {
