@@ -30,3 +30,7 @@ function(pylo_folder_library name)
     endif()
   endif()
 endfunction()
+
+# The codec and plug-in libraries that whole-system tests, benchmarks and fuzz
+# targets link.
+set(PYLO_ALL_LIBS pylo_plugin mp3sdec mp3senc mp3info pylo_mp3core pylo_dsp pylo_bits)
