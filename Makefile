@@ -36,7 +36,8 @@ test-fuzz: deps
 	cmake --build $(FUZZ) -j $(JOBS) --target pylo_fuzzers
 	bash tools/run-fuzzers.sh $(FUZZ) $(FUZZ_SECS)
 
-test: test-main test-asan test-fuzz
+# Fuzzing and the sanitizer build first, so the run closes with the main suite's summary.
+test: test-fuzz test-asan test-main
 
 bench: build
 	bash tools/run-benchmarks.sh $(BUILD)

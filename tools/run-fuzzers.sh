@@ -24,14 +24,17 @@ for t in "${targets[@]}"; do
   pids+=($!)
   names+=("$name")
 done
-fail=0
+passed=0
+failed=0
 for i in "${!pids[@]}"; do
   if wait "${pids[$i]}"; then
     echo "fuzz ${names[$i]}: ok"
+    passed=$((passed + 1))
   else
     echo "fuzz ${names[$i]}: FAILED"
     tail -n 40 "$build/${names[$i]}.log"
-    fail=1
+    failed=$((failed + 1))
   fi
 done
-exit $fail
+echo "fuzzing: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
