@@ -94,7 +94,7 @@ void ReduceAliasing(float xr[576], const GranuleLayout& layout, unsigned subband
     if (layout.shortBlocks && !layout.mixed)
         return;
     const HybridTables& t = Tables();
-    unsigned limit = layout.mixed ? 2 : subbands;
+    unsigned limit = layout.mixed ? layout.switchLine / 18 : subbands;
     if (limit > 32)
         limit = 32;
     for (unsigned sb = 1; sb < limit; ++sb) {
@@ -117,7 +117,9 @@ void HybridFilter::Process(const float xr[576], const GranuleLayout& layout, uns
                            float out[18][32]) {
     // Short-block lines per window in frequency order.
     float shortLines[3][192];
-    const unsigned firstShortSubband = layout.mixed ? 2 : 0;
+    // Mixed blocks: the long-block lines below the switch (two subbands, four
+    // at 8 kHz) take the normal window.
+    const unsigned firstShortSubband = layout.mixed ? layout.switchLine / 18 : 0;
     if (layout.shortBlocks) {
         std::memset(shortLines, 0, sizeof(shortLines));
         for (unsigned sfb = layout.firstShortBand; sfb < 13; ++sfb) {
