@@ -16,5 +16,9 @@ struct Command {
 
 // The table in main.cpp lists every command.
 int CoreDecode(const Args& args);
+int StreamInfo(const Args& args);
+int FileInfo(const Args& args);
+int Decode(const Args& args);
+int Encode(const Args& args);
 
 } // namespace mp3tool

@@ -7,6 +7,11 @@ namespace {
 
 const mp3tool::Command kCommands[] = {
     {"core-decode", "core-decode IN OUT.f32", mp3tool::CoreDecode},
+    {"streaminfo", "streaminfo FILE", mp3tool::StreamInfo},
+    {"fileinfo", "fileinfo FILE", mp3tool::FileInfo},
+    {"decode", "decode FILE OUT.f32 [--mode 0|6] [--trim]", mp3tool::Decode},
+    {"encode", "encode IN.wav OUT.mp3 (--bitrate BPS | --quality Q) [--no-record]",
+     mp3tool::Encode},
 };
 
 int Usage() {

@@ -1,0 +1,62 @@
+#include "ReadSession.h"
+
+#include "pylohost/HostRegistrar.h"
+#include "zorcore/UString.h"
+
+#include <cstdio>
+
+namespace pylohost::app {
+
+ReadSession::ReadSession(const ModuleLibrary& module) : module_(module) {
+    HostRegistrar registrar(session);
+    started_ = module_.Call(0, nullptr, static_cast<pylo::host::PlugInRegistrar*>(&registrar)) == 0;
+}
+
+ReadSession::~ReadSession() {
+    if (open.readHandle)
+        module_.Call(12, open.readHandle, nullptr);
+    if (started_)
+        module_.Call(2, nullptr, nullptr);
+}
+
+bool ReadSession::Open(const std::string& path) {
+    open.path = zorcore::FromUtf8(path);
+    openStatus = module_.Call(5, nullptr, static_cast<pylo::host::OpenRequest*>(&open));
+    if (openStatus != 0 || !open.readHandle)
+        return false;
+    return Describe() == 0;
+}
+
+int32_t ReadSession::Describe() {
+    format.chunks.clear();
+    return module_.Call(6, open.readHandle, static_cast<pylo::host::FileFormat*>(&format));
+}
+
+int32_t ReadSession::Read(uint64_t start, int32_t count, HostReadRequest& request) {
+    request.startFrame = start;
+    request.frameCount = count;
+    request.buffers.assign(static_cast<size_t>(format.channelCount > 0 ? format.channelCount : 0),
+                           std::vector<float>(static_cast<size_t>(count > 0 ? count : 0)));
+    return module_.Call(7, open.readHandle, static_cast<pylo::host::ReadRequest*>(&request));
+}
+
+int32_t ReadSession::ReadRegion(uint64_t kind, uint64_t offset, uint64_t count,
+                                std::vector<uint8_t>& bytes) {
+    HostRegionReadRequest request(session);
+    request.kind = kind;
+    request.offset = offset;
+    request.buffer.assign(static_cast<size_t>(count), 0);
+    const int32_t status =
+        module_.Call(10, open.readHandle, static_cast<pylo::host::RegionReadRequest*>(&request));
+    bytes = status == 0 ? request.buffer : std::vector<uint8_t>();
+    return status;
+}
+
+void ReadSession::PrintMessages() const {
+    for (const std::string& text : session.sink.errors)
+        std::printf("error: %s\n", text.c_str());
+    for (const std::string& text : session.sink.warnings)
+        std::printf("warning: %s\n", text.c_str());
+}
+
+} // namespace pylohost::app

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace mp3sdec {
+
+// A VBRI header (at byte 36 of the first frame) with its seek table of
+// entries + 1 cumulative byte offsets.
+struct VbriHeader {
+    uint32_t version = 0;
+    uint32_t delay = 0;
+    uint32_t quality = 0;
+    uint32_t bytes = 0;
+    uint32_t frames = 0;
+    uint32_t entries = 0;
+    uint32_t scale = 0;
+    uint32_t entrySize = 0;
+    uint32_t framesPerEntry = 0;
+    std::vector<uint32_t> table;
+};
+
+// A Xing header; counts that are absent are 0.
+struct XingHeader {
+    enum : uint32_t { kFrames = 1, kBytes = 2, kTable = 4, kQuality = 8 };
+    uint32_t flags = 0;
+    uint32_t frames = 0;
+    uint32_t bytes = 0;
+    uint8_t table[100] = {};
+    uint32_t quality = 0;
+};
+
+// Frame and byte counts of a VBRI or Xing header; false when there is none.
+bool PeekVbriCounts(const uint8_t* frame, size_t length, uint32_t& frames, uint32_t& bytes);
+bool PeekXingCounts(const uint8_t* frame, size_t length, uint32_t sampleRate, uint32_t channels,
+                    uint32_t& frames, uint32_t& bytes);
+
+// Whole headers. `out` is cleared first; false when the header is absent, has
+// another version or tag, or its table does not fit in `length` bytes.
+bool ReadVbriHeader(const uint8_t* frame, size_t length, VbriHeader& out);
+// The rate comes from the frame header in frame[0..3]; sampling index 3 counts
+// as `rateIndex3Hz` before the MPEG-2 and 2.5 divisions.
+bool ReadXingHeader(const uint8_t* frame, size_t length, XingHeader& out, uint32_t rateIndex3Hz);
+
+// Byte offset of a Xing header after the frame start, 0 below 16,000 Hz.
+size_t XingOffset(uint32_t sampleRate, bool singleChannel);
+
+} // namespace mp3sdec

@@ -1,0 +1,168 @@
+// The decoder handle's parts: the Layer III core, the stream information and
+// the spatial decoder behind the small interfaces the handle uses.
+#include "DecoderParts.h"
+
+#include "mp3core/Mp3Core.h"
+#include "mp3sdec/Mp3StreamInfo.h"
+#include "mp3sdec/SpatialDecoder.h"
+
+#include <algorithm>
+
+namespace mp3sdec {
+
+namespace {
+
+namespace core = pylo::mp3core;
+
+class CoreAdapter : public CorePart {
+  public:
+    explicit CoreAdapter(core::Mp3CoreHandle h) : h_(h) {}
+    ~CoreAdapter() override {
+        if (h_)
+            core::Mp3CoreDestroy(h_);
+    }
+    bool Destroy() override {
+        const uint32_t status = core::Mp3CoreDestroy(h_);
+        h_ = nullptr;
+        return status == 0;
+    }
+    void Reset() override { core::Mp3CoreReset(h_); }
+    uint32_t Feed(const uint8_t* bytes, int32_t count, int32_t* taken) override {
+        size_t n = 0;
+        const uint32_t status =
+            core::Mp3CoreFeed(h_, bytes, static_cast<size_t>(std::max(count, 0)), &n);
+        *taken = static_cast<int32_t>(n);
+        return status;
+    }
+    uint32_t SetEndOfInput() override { return core::Mp3CoreSetEndOfInput(h_); }
+    bool EndReached() const override { return core::Mp3CoreEndReached(h_); }
+    uint32_t Decode(float* pcm, int32_t pcmCapacityBytes, int32_t* pcmBytes, uint8_t* ancillary,
+                    int32_t ancillaryCapacity, int32_t* ancillaryCount, int lengthRequest,
+                    uint32_t* delay, uint32_t* length) override {
+        core::Mp3CoreDecodeArgs args;
+        args.pcm = pcm;
+        args.pcmCapacityBytes = static_cast<uint32_t>(std::max(pcmCapacityBytes, 0));
+        args.ancillary = ancillary;
+        args.ancillaryCapacity = static_cast<uint32_t>(std::max(ancillaryCapacity, 0));
+        args.lengthRequest = lengthRequest == 1;
+        args.delay = delay;
+        args.length = length;
+        const uint32_t status = core::Mp3CoreDecode(h_, args);
+        *pcmBytes = static_cast<int32_t>(args.pcmBytes);
+        *ancillaryCount = static_cast<int32_t>(args.ancillaryCount);
+        return status;
+    }
+    uint32_t LastBitrate() const override { return Info(core::kInfoBitrate); }
+    uint32_t LastChannels() const override { return Info(core::kInfoChannels); }
+    void FetchAncillary(uint8_t* out, int32_t capacity, int32_t* count) override {
+        size_t n = 0;
+        core::Mp3CoreFetchAncillary(h_, out, static_cast<size_t>(std::max(capacity, 0)), &n);
+        *count = static_cast<int32_t>(n);
+    }
+
+  private:
+    uint32_t Info(unsigned word) const {
+        uint32_t info[core::kInfoWords] = {};
+        core::Mp3CoreFrameInfo(h_, info);
+        return info[word];
+    }
+    core::Mp3CoreHandle h_;
+};
+
+class StreamInfoAdapter : public StreamInfoPart {
+  public:
+    explicit StreamInfoAdapter(Mp3StreamInfoHandle* h) : h_(h) {}
+    ~StreamInfoAdapter() override {
+        if (h_)
+            Mp3StreamInfoDestroy(h_);
+    }
+    bool Destroy() override {
+        const uint32_t status = Mp3StreamInfoDestroy(h_);
+        h_ = nullptr;
+        return status == 0;
+    }
+    bool Parse(const uint8_t* bytes, uint32_t size, uint32_t streamLength) override {
+        parsed_ = Mp3StreamInfoParse(h_, bytes, size, streamLength) == 1;
+        const Mp3StreamInfoBlock* b = parsed_ ? Mp3StreamInfoGetInfo(h_) : nullptr;
+        if (!b)
+            return parsed_ = false;
+        const uint32_t words[7] = {b->bitrate, b->channels,  b->sampleRate, b->durationMs,
+                                   b->vbr,     b->vbrHeader, b->seekable};
+        std::copy(words, words + 7, block_);
+        return true;
+    }
+    const uint32_t* Block() const override { return parsed_ ? block_ : nullptr; }
+    uint32_t SeekPercent(float percent) override { return Mp3StreamInfoSeekPercent(h_, percent); }
+
+  private:
+    Mp3StreamInfoHandle* h_;
+    uint32_t block_[7] = {};
+    bool parsed_ = false;
+};
+
+class SpatialAdapter : public SpatialPart {
+  public:
+    explicit SpatialAdapter(std::unique_ptr<SpatialDecoder> d) : d_(std::move(d)) {}
+    bool Destroy() override { return SpatialDecoder::Destroy(d_) == 0; }
+    int FindSurroundFrame(const uint8_t* bytes, int32_t count) override {
+        return d_->FindSurroundFrame(bytes, static_cast<size_t>(std::max(count, 0)), nullptr, 0,
+                                     nullptr);
+    }
+    int Configure(uint32_t sampleRate, uint32_t channels) override {
+        return d_->Configure(sampleRate, channels);
+    }
+    void GetInfo(uint32_t out[4]) override {
+        const SpatialDecoderInfo info = d_->GetInfo();
+        out[0] = info.sampleRate;
+        out[1] = info.maxChannels;
+        out[2] = static_cast<uint32_t>(info.lastFrameType);
+        out[3] = static_cast<uint32_t>(info.configuredType);
+    }
+    int SetDelays(int msA, int msB) override {
+        return d_->SetDelays(static_cast<uint32_t>(msA), static_cast<uint32_t>(msB));
+    }
+    int DecodeFrame(const float* in, int32_t inSamples, const uint8_t* ancillary,
+                    int32_t ancillaryCount, float* out, int32_t outCapacity, int32_t* outCount,
+                    int outputType, int unityGain, int lfeAttenuation, uint8_t* ancillaryOut,
+                    int32_t ancillaryOutCapacity, int32_t* ancillaryOutCount) override {
+        size_t count = 0;
+        size_t ancOut = static_cast<size_t>(std::max(*ancillaryOutCount, 0));
+        const int r =
+            d_->DecodeFrame(in, static_cast<size_t>(std::max(inSamples, 0)), ancillary,
+                            static_cast<size_t>(std::max(ancillaryCount, 0)), out,
+                            static_cast<size_t>(std::max(outCapacity, 0)), &count, outputType,
+                            unityGain != 0, lfeAttenuation != 0, ancillaryOut,
+                            static_cast<size_t>(std::max(ancillaryOutCapacity, 0)), &ancOut);
+        *outCount = static_cast<int32_t>(count);
+        *ancillaryOutCount = static_cast<int32_t>(ancOut);
+        return r;
+    }
+
+  private:
+    std::unique_ptr<SpatialDecoder> d_;
+};
+
+} // namespace
+
+std::unique_ptr<CorePart> RealDecoderParts::MakeCore() {
+    core::Mp3CoreHandle h = nullptr;
+    if (core::Mp3CoreCreate(&h) != 0 || !h)
+        return nullptr;
+    return std::make_unique<CoreAdapter>(h);
+}
+
+std::unique_ptr<StreamInfoPart> RealDecoderParts::MakeStreamInfo() {
+    Mp3StreamInfoHandle* h = nullptr;
+    if (Mp3StreamInfoCreate(&h) != 0 || !h)
+        return nullptr;
+    return std::make_unique<StreamInfoAdapter>(h);
+}
+
+std::unique_ptr<SpatialPart> RealDecoderParts::MakeSpatial(int maxChannels) {
+    std::unique_ptr<SpatialDecoder> d;
+    if (SpatialDecoder::Create(d, static_cast<uint32_t>(maxChannels)) != 0 || !d)
+        return nullptr;
+    return std::make_unique<SpatialAdapter>(std::move(d));
+}
+
+} // namespace mp3sdec

@@ -1,0 +1,260 @@
+#include "EncoderTestSupport.h"
+
+#include "FileBytes.h"
+#include "RunCommand.h"
+#include "TempDir.h"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+namespace pylo::mp3senc::test {
+
+namespace {
+
+// A short piece: plucked four-note chords with rich harmonics changing every
+// second, kick, snare and hi-hat on a half-second beat, and a noise bed.
+class Piece {
+  public:
+    Piece(uint32_t rate, unsigned channels, size_t frames, uint32_t seed)
+        : rate_(rate), channels_(channels), frames_(frames), out_(frames * channels), rng_(seed) {}
+
+    std::vector<float> Render() {
+        const double beat = 0.5, seconds = static_cast<double>(frames_) / rate_;
+        for (int k = 0; k * beat < seconds; ++k) {
+            const double t = k * beat;
+            Chord(t, beat, k / 2 % 4);
+            Drum(
+                t, 0.15, 0.04,
+                [this](size_t s) {
+                    return 0.4 *
+                           std::sin(2 * M_PI * (50 + 80 * std::exp(-double(s) / 800)) * s / rate_);
+                },
+                0.5);
+            Drum(
+                t + beat / 2, 0.12, 0.03, [this](size_t) { return 0.15 * Noise(); }, 0.45);
+            for (int q = 0; q < 4; ++q) {
+                double prev = 0;
+                Drum(
+                    t + q * beat / 4, 0.04, 0.008,
+                    [this, &prev](size_t) {
+                        const double w = Noise(), v = 0.06 * (w - prev);
+                        prev = w;
+                        return v;
+                    },
+                    0.35);
+            }
+        }
+        Bed();
+        Normalise(0.7f);
+        return std::move(out_);
+    }
+
+  private:
+    void Add(size_t frame, double v, double pan) {
+        if (frame >= frames_)
+            return;
+        if (channels_ == 1) {
+            out_[frame] += static_cast<float>(v);
+            return;
+        }
+        out_[frame * channels_] += static_cast<float>(v * (1 - pan));
+        out_[frame * channels_ + 1] += static_cast<float>(v * pan);
+    }
+    double Noise() { return std::uniform_real_distribution<double>(-1.0, 1.0)(rng_); }
+
+    void Chord(double t, double length, int index) {
+        static const double kChords[4][4] = {{130.8, 164.8, 196.0, 261.6},
+                                             {110.0, 130.8, 164.8, 220.0},
+                                             {87.3, 110.0, 130.8, 174.6},
+                                             {98.0, 123.5, 146.8, 196.0}};
+        const double* c = kChords[index];
+        const double notes[6] = {c[0], c[1], c[2], c[3], c[0] * 4, c[2] * 4};
+        static const auto kWeights = [] {
+            std::array<double, 14> w{};
+            for (int h = 1; h < 14; ++h)
+                w[h] = 1.0 / std::pow(h, 1.1);
+            return w;
+        }();
+        const size_t start = static_cast<size_t>(t * rate_),
+                     count = static_cast<size_t>(length * rate_);
+        for (int j = 0; j < 6; ++j) {
+            const double pan = 0.2 + 0.6 * std::fmod(j * 0.37, 1.0), phase = 3 + 3 * Noise();
+            for (size_t s = 0; s < count; ++s) {
+                const double env = std::exp(-3.0 * s / rate_) * std::min(1.0, s / 40.0);
+                double v = 0;
+                for (int h = 1; h < 14 && notes[j] * h < std::min(16000.0, rate_ / 2.0); ++h)
+                    v += std::sin(2 * M_PI * notes[j] * h * s / rate_ + phase * h) * kWeights[h];
+                Add(start + s, 0.05 * env * v, pan);
+            }
+        }
+    }
+
+    template <typename Source>
+    void Drum(double t, double length, double decay, Source source, double pan) {
+        const size_t start = static_cast<size_t>(t * rate_),
+                     count = static_cast<size_t>(length * rate_);
+        for (size_t s = 0; s < count; ++s)
+            Add(start + s, std::exp(-double(s) / (decay * rate_)) * source(s), pan);
+    }
+
+    void Bed() {
+        for (unsigned ch = 0; ch < channels_; ++ch) {
+            double low = 0;
+            for (size_t i = 0; i < frames_; ++i) {
+                low = 0.98 * low + 0.02 * Noise();
+                out_[i * channels_ + ch] += static_cast<float>(0.05 * low + 0.003 * Noise());
+            }
+        }
+    }
+
+    void Normalise(float peak) {
+        float m = 0;
+        for (float v : out_)
+            m = std::max(m, std::fabs(v));
+        if (m > 0)
+            for (float& v : out_)
+                v *= peak / m;
+    }
+
+    uint32_t rate_;
+    unsigned channels_;
+    size_t frames_;
+    std::vector<float> out_;
+    std::mt19937 rng_;
+};
+
+} // namespace
+
+std::vector<float> MusicLike(uint32_t rate, unsigned channels, size_t frames, uint32_t seed) {
+    return Piece(rate, channels, frames, seed).Render();
+}
+
+Decoded DecodeWithMpg123(const std::vector<uint8_t>& mp3) {
+    Decoded d;
+    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+    if (!mh) {
+        d.error = true;
+        return d;
+    }
+    mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET, 0);
+    mpg123_open_feed(mh);
+    std::vector<unsigned char> buf(1 << 16);
+    size_t done = 0;
+    int rc = mpg123_decode(mh, mp3.data(), mp3.size(), buf.data(), buf.size(), &done);
+    for (;;) {
+        if (rc == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int ch = 0, enc = 0;
+            mpg123_getformat(mh, &rate, &ch, &enc);
+            d.rate = rate;
+            d.channels = static_cast<unsigned>(ch);
+        } else if (rc == MPG123_ERR) {
+            d.error = true;
+            break;
+        }
+        const float* f = reinterpret_cast<const float*>(buf.data());
+        d.samples.insert(d.samples.end(), f, f + done / sizeof(float));
+        if (rc == MPG123_NEED_MORE && done == 0)
+            break;
+        rc = mpg123_decode(mh, nullptr, 0, buf.data(), buf.size(), &done);
+    }
+    mpg123_delete(mh);
+    return d;
+}
+
+std::string FfmpegComplaints(const std::vector<uint8_t>& mp3) {
+    pylo::test::TempDir dir;
+    const std::string path = dir.File("stream.mp3");
+    pylo::test::WriteFileBytes(path, mp3);
+    const auto result = pylo::test::RunCommand("ffmpeg -nostdin -hide_banner -v warning -i " +
+                                                   pylo::test::ShellQuote(path) + " -f null -",
+                                               true);
+    // No VBR header is written by design, so the duration note is expected.
+    std::string text;
+    size_t start = 0;
+    while (start < result.output.size()) {
+        size_t end = result.output.find('\n', start);
+        if (end == std::string::npos)
+            end = result.output.size();
+        const std::string line = result.output.substr(start, end - start);
+        if (!line.empty() && line.find("Estimating duration from bitrate") == std::string::npos)
+            text += line + "\n";
+        start = end + 1;
+    }
+    if (result.exitCode != 0)
+        text += "exit code " + std::to_string(result.exitCode) + "\n";
+    return text;
+}
+
+std::vector<FrameInfo> WalkFrames(const std::vector<uint8_t>& mp3) {
+    static const unsigned kMpeg1[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                        112, 128, 160, 192, 224, 256, 320, 0};
+    static const unsigned kMpeg2[16] = {0,  8,  16, 24,  32,  40,  48,  56,
+                                        64, 80, 96, 112, 128, 144, 160, 0};
+    static const unsigned kRates[3] = {44100, 48000, 32000};
+    std::vector<FrameInfo> frames;
+    size_t pos = 0;
+    while (pos + 4 <= mp3.size()) {
+        const uint8_t* p = &mp3[pos];
+        if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0)
+            break;
+        FrameInfo f;
+        f.offset = pos;
+        f.version = (p[1] >> 3) & 3;
+        f.protectedByCrc = !(p[1] & 1);
+        const unsigned index = p[2] >> 4, srIndex = (p[2] >> 2) & 3, pad = (p[2] >> 1) & 1;
+        const bool mono = (p[3] >> 6) == 3;
+        if (index == 0 || index == 15 || srIndex == 3)
+            break;
+        const bool mpeg1 = f.version == 3;
+        const unsigned shift = f.version == 3 ? 0 : f.version == 2 ? 1 : 2;
+        const unsigned rate = kRates[srIndex] >> shift;
+        f.bitrate = (mpeg1 ? kMpeg1 : kMpeg2)[index] * 1000;
+        f.bytes = (mpeg1 ? 144 : 72) * f.bitrate / rate + pad;
+        f.sideInfoBytes = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+        const uint8_t* s = p + 4 + (f.protectedByCrc ? 2 : 0);
+        f.mainDataBegin = mpeg1 ? (s[0] << 1 | s[1] >> 7) : s[0];
+        // part2_3_length of each granule and channel: the first 12 bits of each entry.
+        const unsigned head = mpeg1 ? (mono ? 18 : 20) : (mono ? 9 : 10);
+        const unsigned entry = mpeg1 ? 59 : 63;
+        const unsigned count = (mpeg1 ? 2 : 1) * (mono ? 1 : 2);
+        for (unsigned e = 0; e < count; ++e) {
+            unsigned v = 0;
+            for (unsigned b = 0; b < 12; ++b) {
+                const unsigned bit = head + e * entry + b;
+                v = v << 1 | ((s[bit / 8] >> (7 - bit % 8)) & 1);
+            }
+            f.part23Bits += v;
+        }
+        if (pos + f.bytes > mp3.size())
+            break;
+        frames.push_back(f);
+        pos += f.bytes;
+    }
+    return frames;
+}
+
+std::vector<std::vector<uint8_t>> AncillaryRuns(const std::vector<uint8_t>& mp3) {
+    const auto frames = WalkFrames(mp3);
+    std::vector<uint8_t> stream; // main-data bytes of all frames in a row
+    std::vector<size_t> start(frames.size()), end(frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const auto& f = frames[i];
+        start[i] = stream.size() - f.mainDataBegin;
+        end[i] = start[i] + (f.part23Bits + 7) / 8;
+        const size_t from = f.offset + 4 + f.sideInfoBytes;
+        stream.insert(stream.end(), mp3.begin() + from, mp3.begin() + f.offset + f.bytes);
+    }
+    std::vector<std::vector<uint8_t>> runs;
+    for (size_t i = 0; i + 1 < frames.size(); ++i)
+        runs.emplace_back(stream.begin() + end[i], stream.begin() + start[i + 1]);
+    return runs;
+}
+
+} // namespace pylo::mp3senc::test

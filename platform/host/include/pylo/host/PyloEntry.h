@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pylo::host {
+
+// The module's one entry point: selector, handle, host object -> status.
+using PyloInterfaceFunction = int32_t (*)(int32_t selector, void* handle, void* hostObject);
+constexpr const char* kPyloInterfaceName = "PyloInterface";
+
+// Status codes returned to the host.
+enum Status : int32_t {
+    kOk = 0,
+    kFailed = -1,
+    kUnknownSelector = -2,
+    kUnsupported = -3,
+    kBadRegionKind = -5,
+    kMissingArgument = -6,
+    kFormatChanged = -8,
+    kDecodeFailed = -9,
+    kEncodeFailed = -10,
+};
+
+constexpr int32_t kLastSelector = 19;
+
+// Sample-type codes of format objects, and their short forms.
+enum SampleType : int32_t { kSampleU8 = 10, kSample16 = 20, kSample24 = 30, kSampleFloat = 40 };
+constexpr int32_t ShortSampleType(int32_t code) {
+    return code == 10 ? 1 : code == 20 ? 2 : code == 30 ? 3 : code == 40 ? 4 : 0;
+}
+
+// Metadata chunk types (GUID texts) of the ID3 tags.
+constexpr const char* kId3v2TagChunkType = "4E90DB4D-FA57-4BE3-87FF-C841090BF8D3";
+constexpr const char* kId3v1TrailerChunkType = "9DF32EEE-CB52-4BA0-B6F9-3D29AC9F14A0";
+
+} // namespace pylo::host

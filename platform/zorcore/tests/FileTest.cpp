@@ -1,0 +1,57 @@
+#include "zorcore/File.h"
+#include "zorcore/StreamException.h"
+
+#include "FileBytes.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using pylo::test::Bytes;
+using pylo::test::ReadFileBytes;
+using pylo::test::TempDir;
+using pylo::test::WriteFileBytes;
+using zorcore::File;
+using zorcore::StreamException;
+
+TEST(File, CreateKeepsOrEmptiesAnExistingFile) {
+    TempDir dir;
+    const File file(zorcore::FromUtf8(dir.File("a.bin")));
+    EXPECT_FALSE(file.Exists());
+    file.Create(false);
+    EXPECT_TRUE(file.Exists());
+    EXPECT_EQ(file.Size(), 0u);
+
+    WriteFileBytes(dir.File("a.bin"), Bytes(100, 7));
+    file.Create(false);
+    EXPECT_EQ(file.Size(), 100u);
+    file.Create(true);
+    EXPECT_EQ(file.Size(), 0u);
+
+    file.Delete();
+    EXPECT_FALSE(file.Exists());
+    EXPECT_NO_THROW(file.Delete());
+}
+
+TEST(File, NonAsciiPathsReachTheSystemAsUtf8) {
+    TempDir dir;
+    const std::string name = "\xC3\xA9t\xC3\xA9 \xE2\x99\xAA.mp3";
+    WriteFileBytes(dir.File(name), Bytes(5, 1));
+    const File file(zorcore::FromUtf8(dir.File(name)));
+    EXPECT_TRUE(file.Exists());
+    EXPECT_EQ(file.Size(), 5u);
+    EXPECT_EQ(file.NativePath(), dir.File(name));
+}
+
+TEST(File, FailuresRaiseStreamExceptions) {
+    TempDir dir;
+    const File missing(zorcore::FromUtf8(dir.File("missing/x.bin")));
+    try {
+        missing.Size();
+        FAIL() << "no exception";
+    } catch (const StreamException& e) {
+        EXPECT_EQ(e.GetKind(), StreamException::Kind::Size);
+    }
+    EXPECT_THROW(missing.Create(false), StreamException);
+    const File folder(zorcore::FromUtf8(dir.Path().string()));
+    EXPECT_THROW(folder.Delete(), StreamException);
+}

@@ -1,0 +1,27 @@
+// Whether a file carries mp3PRO data, by the information parser on a second
+// opening of the file.
+#include "mp3info/Mp3InfoParser.h"
+#include "plugin/PyloMp3Decoder.h"
+#include "zorcore/File.h"
+
+#include <cstdio>
+
+namespace pylo {
+
+bool IsMp3ProFile(const zorcore::UString& path) {
+    std::FILE* file = std::fopen(zorcore::File(path).NativePath().c_str(), "rb");
+    if (!file)
+        return false;
+    bool mp3Pro = false;
+    mp3info::Mp3InfoHandle* parser = nullptr;
+    if (mp3info::Mp3InfoParser::Create(&parser) == 0 && parser) {
+        mp3info::Mp3InfoParser::Parse(parser, file);
+        const mp3info::Mp3FileInfo* info = mp3info::Mp3InfoParser::GetInfo(parser);
+        mp3Pro = info && info->mp3Pro != 0;
+        mp3info::Mp3InfoParser::Destroy(parser);
+    }
+    std::fclose(file);
+    return mp3Pro;
+}
+
+} // namespace pylo

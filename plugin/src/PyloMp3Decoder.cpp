@@ -1,0 +1,353 @@
+#include "plugin/PyloMp3Decoder.h"
+
+#include "mp3sdec/SurroundMp3Decoder.h"
+#include "plugin/AudioDataRange.h"
+#include "zorcore/Profiler.h"
+#include "zorcore/StreamException.h"
+#include "zorcore/StreamFlags.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace pylo {
+
+namespace smd = mp3sdec::SurroundMp3Decoder;
+using mp3sdec::StreamDescription;
+
+namespace {
+
+constexpr int kEmptyFramesOnceInputUsed = 2000;
+constexpr int kEmptyFramesAtMost = 10000;
+
+// A profiled section whose logger exists once per label.
+tesscore::ProfileLogger* ProfileFor(std::unique_ptr<tesscore::ProfileLogger>& logger,
+                                    const char* label) {
+    if (!logger)
+        logger = tesscore::CreateNewProfileLogger(label);
+    return tesscore::IsConditionalProfiling() ? logger.get() : nullptr;
+}
+
+#define PYLO_PROFILE(name, label)                                                                  \
+    static std::unique_ptr<tesscore::ProfileLogger> name##Logger;                                  \
+    tesscore::ProfileSection name(ProfileFor(name##Logger, label))
+
+} // namespace
+
+PyloMp3Decoder::PyloMp3Decoder() {
+    Reset();
+}
+
+PyloMp3Decoder::~PyloMp3Decoder() {
+    CloseDecoder();
+}
+
+void PyloMp3Decoder::CloseDecoder() {
+    if (codec_)
+        smd::Close(&codec_);
+    codec_ = nullptr;
+}
+
+void PyloMp3Decoder::Reset() {
+    CloseDecoder();
+    description_ = StreamDescription{};
+    mp3Pro_ = false;
+    bufferCapacity_ = bufferValid_ = bufferConsumed_ = 0;
+    bufferPosition_ = 0;
+    outputChannels_ = 0;
+    sampleCapacity_ = 0;
+    frameStart_ = 0;
+    frameCount_ = 0;
+    ancillaryCapacity_ = 0;
+    decodedTotal_ = 0;
+    error_ = atEnd_ = false;
+    id3v1Length_ = id3v2Length_ = 0;
+    id3v2Major_ = id3v2Revision_ = 0;
+    compressed_.clear();
+    samples_.clear();
+    ancillary_.clear();
+    request_ = 1;
+}
+
+int PyloMp3Decoder::OpenCodec(int mode, const uint8_t* priming, uint32_t count,
+                              uint32_t lengthArgument) {
+    smd::Handle* handle = nullptr;
+    if (smd::Open(&handle, mode) != smd::kOk) {
+        smd::Close(&handle);
+        return kNoCodec;
+    }
+    if (smd::Init(handle, priming, count, lengthArgument, 1, 1) != smd::kOk) {
+        smd::Close(&handle);
+        return kRefused;
+    }
+    smd::GetStreamInfo(&description_, handle);
+    if (Word(StreamDescription::kOriginalLength) != 0)
+        smd::EnableLengthTrim(handle, 1);
+    codec_ = handle;
+    return kOpened;
+}
+
+int PyloMp3Decoder::Open(const zorcore::File& file) {
+    try {
+        file_ = file;
+        auto stream =
+            std::make_unique<zorcore::IPlatformByteStream>(file_, zorcore::kStreamFlagsDefault);
+        stream_ = std::move(stream);
+        const AudioDataRange range = LocateAudioData(*stream_);
+        id3v1Length_ = range.id3v1Length;
+        id3v2Length_ = range.id3v2Length;
+        id3v2Major_ = range.id3v2Major;
+        id3v2Revision_ = range.id3v2Revision;
+        dataStart_ = range.start;
+        dataEnd_ = range.end;
+
+        std::vector<uint8_t> priming(kPrimingBytes, 0);
+        const uint32_t wanted =
+            static_cast<uint32_t>(std::min<uint64_t>(DataLength(), kPrimingBytes));
+        stream_->CurPos(dataStart_);
+        const uint32_t primed = stream_->ReadBlock(priming.data(), wanted);
+        const uint64_t length = DataLength();
+        const uint32_t lengthArgument =
+            length < (uint64_t{1} << 32) ? static_cast<uint32_t>(length) : 0;
+
+        int result = OpenCodec(smd::kModeSurround, priming.data(), primed, lengthArgument);
+        if (result != kOpened)
+            return result;
+        const bool surround = (Word(StreamDescription::kSurroundFlags) & 1) != 0;
+        outputChannels_ = surround ? 6 : static_cast<int32_t>(Word(StreamDescription::kChannels));
+        if (outputChannels_ == 1 || outputChannels_ == 2) {
+            CloseDecoder();
+            result = OpenCodec(smd::kModePlain, priming.data(), primed, lengthArgument);
+            if (result != kOpened)
+                return result;
+        }
+        mp3Pro_ = IsMp3ProFile(file_.FullPath());
+        return kOpened;
+    } catch (const zorcore::StreamException&) {
+        CloseDecoder();
+        return kException;
+    } catch (const std::bad_alloc&) {
+        CloseDecoder();
+        return kException;
+    }
+}
+
+int PyloMp3Decoder::Reopen() {
+    try {
+        const zorcore::File file = file_;
+        Reset();
+        return Open(file);
+    } catch (const std::bad_alloc&) {
+        return kException;
+    }
+}
+
+bool PyloMp3Decoder::CompressedBufferAdvance() {
+    PYLO_PROFILE(section, "PyloMP3Decoder::CompressedBufferAdvance (2)");
+    if (!stream_)
+        return false;
+    try {
+        if (bufferCapacity_ == 0) {
+            bufferCapacity_ =
+                static_cast<int32_t>(std::min<uint64_t>(DataLength(), kCompressedBytes));
+            compressed_.assign(static_cast<size_t>(bufferCapacity_), 0);
+            bufferPosition_ = dataStart_;
+            bufferValid_ = 0;
+        }
+        const uint64_t p = bufferPosition_ + static_cast<uint64_t>(bufferConsumed_);
+        if (p >= dataEnd_)
+            return true;
+        const int32_t n = static_cast<int32_t>(
+            std::min<uint64_t>(static_cast<uint64_t>(bufferCapacity_), dataEnd_ - p));
+        if (n > 0) {
+            stream_->CurPos(p);
+            const uint32_t got = stream_->ReadBlock(compressed_.data(), static_cast<uint32_t>(n));
+            bufferPosition_ = p;
+            bufferValid_ = static_cast<int32_t>(got);
+            bufferConsumed_ = 0;
+        }
+        return true;
+    } catch (const zorcore::StreamException&) {
+        return false;
+    }
+}
+
+void PyloMp3Decoder::PrepareBuffers() {
+    if (samples_.empty()) {
+        sampleCapacity_ = outputChannels_ * kSamplesPerChannel;
+        samples_.assign(static_cast<size_t>(std::max(sampleCapacity_, 0)), 0.0f);
+        frameStart_ = 0;
+        frameCount_ = 0;
+    }
+    if (ancillary_.empty()) {
+        ancillary_.assign(kAncillaryBytes, 0);
+        ancillaryCapacity_ = kAncillaryBytes;
+    }
+}
+
+bool PyloMp3Decoder::DecodeFrame(int32_t* framesDecoded) {
+    PYLO_PROFILE(section, "PyloMP3Decoder::DecodeFrame (1)");
+    *framesDecoded = 0;
+    if (!codec_ || outputChannels_ <= 0)
+        return false;
+    PrepareBuffers();
+    if (bufferValid_ - bufferConsumed_ <= 0 && !CompressedBufferAdvance())
+        return false;
+    const uint8_t* bytes = nullptr;
+    int32_t count = 0;
+    BufferedInput(&bytes, &count);
+    if (count <= 0)
+        smd::SetEndOfInput(codec_);
+    // The codec leaves its out words alone at the end of the stream.
+    int32_t taken = 0, sampleCount = 0, ancillaryCount = 0;
+    int result;
+    {
+        PYLO_PROFILE(codecSection, "PyloMP3Decoder::DecodeFrame (1)");
+        result = smd::DecodeFrame(codec_, bytes, count, &taken, samples_.data(), sampleCapacity_,
+                                  &sampleCount, &request_, 0, 0, ancillary_.data(),
+                                  ancillaryCapacity_, &ancillaryCount);
+    }
+    frameStart_ += static_cast<uint64_t>(frameCount_);
+    frameCount_ = sampleCount / outputChannels_;
+    *framesDecoded = frameCount_;
+    decodedTotal_ += static_cast<uint64_t>(frameCount_);
+    bufferConsumed_ += std::clamp(taken, 0, std::max(count, 0));
+    if (result == smd::kOk || result == smd::kMissingMainData)
+        return true;
+    atEnd_ = true;
+    if (result == smd::kEndOfStream)
+        return true;
+    error_ = true;
+    return false;
+}
+
+bool PyloMp3Decoder::AdvanceDecoder() {
+    PYLO_PROFILE(section, "PyloMP3Decoder::AdvanceDecoder");
+    int tries = 0;
+    while (!atEnd_) {
+        int32_t frames = 0;
+        if (!DecodeFrame(&frames))
+            return false;
+        if (frames != 0)
+            return true;
+        ++tries;
+        if (tries > kEmptyFramesOnceInputUsed && !HasMoreInput())
+            return false;
+        if (tries > kEmptyFramesAtMost)
+            return false;
+    }
+    return true;
+}
+
+bool PyloMp3Decoder::CopyChannel(uint64_t start, int32_t count, int32_t channel,
+                                 float* destination) const {
+    if (count < 0 || channel < 0 || channel >= outputChannels_ || !destination)
+        return false;
+    if (start < frameStart_ ||
+        start + static_cast<uint64_t>(count) > frameStart_ + static_cast<uint64_t>(frameCount_))
+        return false;
+    const float* from =
+        samples_.data() + static_cast<size_t>(start - frameStart_) * outputChannels_ + channel;
+    for (int32_t i = 0; i < count; ++i)
+        destination[i] = from[static_cast<size_t>(i) * outputChannels_];
+    return true;
+}
+
+void PyloMp3Decoder::CurrentFrame(uint64_t* start, int32_t* count) const {
+    *start = frameStart_;
+    *count = frameCount_;
+}
+
+uint64_t PyloMp3Decoder::LengthInSampleFrames() const {
+    if (atEnd_)
+        return decodedTotal_;
+    const uint32_t rate = Word(StreamDescription::kSampleRate);
+    const uint32_t bitrate = Word(StreamDescription::kBitrate);
+    if (Word(StreamDescription::kVbr) == 0 && rate > 0) {
+        const uint64_t samplesPerFrame = rate > 22050 ? 1152 : 576;
+        const uint64_t bytesPerFrame = (samplesPerFrame / 8) * bitrate / rate;
+        // Without a bitrate there is no frame size: the duration gives the estimate.
+        if (bytesPerFrame > 0) {
+            const double frames = static_cast<double>(DataLength()) / bytesPerFrame + 0.5;
+            return static_cast<uint64_t>(frames) * samplesPerFrame;
+        }
+    }
+    return static_cast<uint64_t>(Word(StreamDescription::kDurationMs) / 1000.0 * rate);
+}
+
+bool PyloMp3Decoder::TagRegion(int kind, uint64_t* length, uint64_t* offset, int32_t* major,
+                               int32_t* revision) const {
+    if (kind == kId3v1Trailer) {
+        *length = id3v1Length_;
+        if (offset)
+            *offset = dataEnd_;
+        *major = 0;
+        *revision = 0;
+    } else if (kind == kId3v2Tag) {
+        *length = id3v2Length_;
+        if (offset)
+            *offset = 0;
+        *major = id3v2Major_;
+        *revision = id3v2Revision_;
+    } else {
+        *length = 0;
+    }
+    return true;
+}
+
+bool PyloMp3Decoder::ReadTagRegion(int kind, uint64_t offset, uint64_t count, void* destination) {
+    uint64_t length = 0, regionOffset = 0;
+    int32_t major = 0, revision = 0;
+    TagRegion(kind, &length, &regionOffset, &major, &revision);
+    if (static_cast<int64_t>(offset) < 0 || static_cast<int64_t>(count) < 0 ||
+        offset + count > length || count >= (uint64_t{1} << 32))
+        return false;
+    if (count == 0)
+        return true;
+    if (!stream_ || !destination)
+        return false;
+    try {
+        stream_->CurPos(regionOffset + offset);
+        // A short read means the region is not all there: refused.
+        return stream_->ReadBlock(destination, static_cast<uint32_t>(count)) == count;
+    } catch (const zorcore::StreamException&) {
+        return false;
+    }
+}
+
+bool PyloMp3Decoder::HasMoreInput() const {
+    return bufferPosition_ + static_cast<uint64_t>(bufferConsumed_) < dataEnd_;
+}
+
+int32_t PyloMp3Decoder::GetChannelCount() const {
+    if (Word(StreamDescription::kSurroundFlags) & 1)
+        return 6;
+    return static_cast<int32_t>(Word(StreamDescription::kChannels));
+}
+
+uint32_t PyloMp3Decoder::GetBitrate(bool* vbr) const {
+    if (vbr)
+        *vbr = Word(StreamDescription::kVbr) != 0;
+    return Word(StreamDescription::kBitrate);
+}
+
+uint32_t PyloMp3Decoder::GetSampleRate() const {
+    return Word(StreamDescription::kSampleRate);
+}
+
+bool PyloMp3Decoder::HasOriginalLength() const {
+    return Word(StreamDescription::kOriginalLength) != 0;
+}
+
+void PyloMp3Decoder::BufferedInput(const uint8_t** bytes, int32_t* count) const {
+    const int32_t left = bufferValid_ - bufferConsumed_;
+    if (left <= 0 || compressed_.empty()) {
+        *bytes = nullptr;
+        *count = 0;
+        return;
+    }
+    *bytes = compressed_.data() + bufferConsumed_;
+    *count = left;
+}
+
+} // namespace pylo

@@ -1,0 +1,95 @@
+// Opening a file for reading: the wave probe, the reader, the description
+// line and the warnings for wave-wrapped and mp3PRO files.
+#include "plugin/FourCC.h"
+#include "plugin/PyloMp3Interface.h"
+#include "plugin/RiffChunkReader.h"
+#include "plugin/WaveFormatInfo.h"
+#include "plugin/WaveFormatReader.h"
+#include "zorcore/Localizer.h"
+#include "zorcore/NumberText.h"
+
+#include <memory>
+#include <new>
+
+namespace pylo {
+
+namespace {
+
+constexpr const char* kNotSupportedWaveWrapped =
+    "$$$/PyloPlugIns/PyloMp3/DecodeNotSupportedWaveWrapped=Invalid or unsupported file.";
+constexpr const char* kNotSupported =
+    "$$$/PyloPlugIns/PyloMp3/DecodeNotSupported=Invalid or unsupported file.";
+constexpr const char* kInitializeError =
+    "$$$/PyloPlugIns/PyloMp3/DecodeInitializeError=Unable to initialize for decoding.";
+constexpr const char* kConstantBitRate =
+    "$$$/PyloPlugIns/PyloMp3/FormatMp3ConstantBitRate=MP3 @0 Kbps CBR";
+constexpr const char* kVariableBitRate =
+    "$$$/PyloPlugIns/PyloMp3/FormatMp3VariableBitRate=MP3 @0 Kbps VBR";
+constexpr const char* kOriginalFileLength =
+    "$$$/PyloPlugIns/PyloMp3/FormatMp3OriginalFileLengthAbbreviation=OFL";
+constexpr const char* kWaveWrappedWarning =
+    "$$$/PyloPlugIns/PyloMp3/WaveWrappedWarning=This Waveform Audio file contains MP3 audio data.  "
+    "When saved, it will be written as an MP3 file, not in a Waveform Audio wrapper.";
+constexpr const char* kMp3ProWarning =
+    "$$$/PyloPlugIns/PyloMp3/Mp3ProWarning=The mp3PRO format is not supported.  The file will be "
+    "processed as a standard MP3 file.";
+
+enum class WaveProbe { kNotWave, kWrappedMp3, kOtherWave };
+
+WaveProbe ProbeWave(const zorcore::File& file) {
+    if (!file.Exists())
+        return WaveProbe::kNotWave;
+    const RiffChunkReader chunks(file, false);
+    if (chunks.Header().formType != kWaveId)
+        return WaveProbe::kNotWave;
+    const WaveFormatReader format(file, chunks, false);
+    return format.Format().formatTag == kWaveTagMpegLayer3 ? WaveProbe::kWrappedMp3
+                                                           : WaveProbe::kOtherWave;
+}
+
+zorcore::UString Description(const PyloMp3Decoder& reader) {
+    bool vbr = false;
+    const int32_t bitrate = static_cast<int32_t>(reader.GetBitrate(&vbr));
+    const int32_t kbps = (bitrate + 500) / 1000;
+    zorcore::UString text = zorcore::Localizer::Localize(vbr ? kVariableBitRate : kConstantBitRate,
+                                                         {zorcore::NumberToString(kbps)});
+    if (reader.HasOriginalLength())
+        text += u" " + zorcore::Localizer::Localize(kOriginalFileLength);
+    return text;
+}
+
+} // namespace
+
+int32_t PyloMp3Interface::OpenForRead(host::OpenRequest* request) {
+    const char16_t* path = request->GetFilePath();
+    const zorcore::File file(path ? zorcore::UString(path) : zorcore::UString());
+    const WaveProbe probe = ProbeWave(file);
+    if (probe == WaveProbe::kOtherWave) {
+        ReportError(zorcore::Localizer::Localize(kNotSupportedWaveWrapped));
+        return host::kFailed;
+    }
+    std::unique_ptr<ReadHandle> handle(new (std::nothrow) ReadHandle);
+    if (handle)
+        handle->object.reset(new (std::nothrow) PyloMp3Decoder);
+    const int opened = handle && handle->object ? handle->object->Open(file)
+                                                : static_cast<int>(PyloMp3Decoder::kNoCodec);
+    if (opened != PyloMp3Decoder::kOpened) {
+        ReportError(zorcore::Localizer::Localize(
+            opened == PyloMp3Decoder::kRefused ? kNotSupported : kInitializeError));
+        return host::kFailed;
+    }
+    const PyloMp3Decoder& reader = *handle->object;
+    const zorcore::UString description = Description(reader);
+    if (probe == WaveProbe::kWrappedMp3)
+        ReportWarning(zorcore::Localizer::Localize(kWaveWrappedWarning));
+    if (reader.IsMp3Pro())
+        ReportWarning(zorcore::Localizer::Localize(kMp3ProWarning));
+    bool vbr = false;
+    request->SetFormatDescription(description.c_str());
+    request->SetBitrate(static_cast<int32_t>(reader.GetBitrate(&vbr)));
+    request->SetReader(handle.release());
+    request->SetSampleFormat(host::ShortSampleType(host::kSampleFloat));
+    return host::kOk;
+}
+
+} // namespace pylo

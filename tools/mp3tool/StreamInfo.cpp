@@ -1,0 +1,67 @@
+#include "Commands.h"
+
+#include "mp3sdec/Mp3StreamInfo.h"
+#include "plugin/AudioDataRange.h"
+#include "zorcore/IMemoryByteStream.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace mp3tool {
+namespace {
+
+constexpr size_t kPrimingBytes = 8192;
+
+// The first audio bytes, zero-padded to the next power of two, as the decoder
+// primes its stream information.
+std::vector<uint8_t> Priming(const std::vector<uint8_t>& file, const pylo::AudioDataRange& range) {
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(range.Length(), kPrimingBytes));
+    size_t size = 1;
+    while (size < count)
+        size *= 2;
+    std::vector<uint8_t> priming(size, 0);
+    std::copy_n(file.begin() + static_cast<long>(range.start), count, priming.begin());
+    return priming;
+}
+
+} // namespace
+
+int StreamInfo(const Args& args) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: mp3tool streaminfo FILE\n");
+        return 2;
+    }
+    std::ifstream in(args[0], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "streaminfo: cannot open %s\n", args[0].c_str());
+        return 1;
+    }
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+    zorcore::IMemoryByteStream stream(file);
+    const pylo::AudioDataRange range = pylo::LocateAudioData(stream);
+    const std::vector<uint8_t> priming = Priming(file, range);
+    const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(range.Length(), 0xFFFFFFFFu));
+
+    mp3sdec::Mp3StreamInfoHandle* handle = nullptr;
+    if (mp3sdec::Mp3StreamInfoCreate(&handle) != 0) {
+        std::fprintf(stderr, "streaminfo: out of memory\n");
+        return 1;
+    }
+    const int parsed = mp3sdec::Mp3StreamInfoParse(handle, priming.data(), priming.size(), length);
+    const mp3sdec::Mp3StreamInfoBlock* b = mp3sdec::Mp3StreamInfoGetInfo(handle);
+    if (!parsed || !b) {
+        std::fprintf(stderr, "streaminfo: no MPEG audio stream in %s\n", args[0].c_str());
+        mp3sdec::Mp3StreamInfoDestroy(handle);
+        return 1;
+    }
+    std::printf("bitrate: %u\nchannels: %u\nsample_rate: %u\nduration_ms: %u\nvbr: %u\n"
+                "vbr_header: %u\nseekable: %u\n",
+                b->bitrate, b->channels, b->sampleRate, b->durationMs, b->vbr, b->vbrHeader,
+                b->seekable);
+    mp3sdec::Mp3StreamInfoDestroy(handle);
+    return 0;
+}
+
+} // namespace mp3tool
