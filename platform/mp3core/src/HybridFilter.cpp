@@ -14,9 +14,9 @@ struct HybridTables {
     float aliasCs[8], aliasCa[8];
     float windows[4][36]; // block types 0..3 (2 unused here)
     float shortWindow[12];
-    // IMDCT and window in one matrix per block type: [type][line][output],
-    // 36 outputs padded to 40 for whole vectors.
-    float imdct36[4][18][40];
+    // The 36-point IMDCT has 18 independent outputs (0..8 and 18..26; the
+    // others follow by symmetry): [line][output], padded to 24.
+    float imdct36[18][24];
     float cos12[12][6];
     HybridTables() {
         const double c[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
@@ -41,14 +41,13 @@ struct HybridTables {
         }
         for (int i = 0; i < 12; ++i)
             shortWindow[i] = static_cast<float>(std::sin(kPi / 12 * (i + 0.5)));
-        for (int type = 0; type < 4; ++type)
-            for (int k = 0; k < 18; ++k)
-                for (int n = 0; n < 40; ++n)
-                    imdct36[type][k][n] =
-                        n < 36
-                            ? static_cast<float>(std::cos(kPi / 72 * (2 * n + 19) * (2 * k + 1)) *
-                                                 windows[type][n])
-                            : 0.0f;
+        for (int k = 0; k < 18; ++k)
+            for (int r = 0; r < 24; ++r) {
+                const int n = r < 9 ? r : r + 9;
+                imdct36[k][r] =
+                    r < 18 ? static_cast<float>(std::cos(kPi / 72 * (2 * n + 19) * (2 * k + 1)))
+                           : 0.0f;
+            }
         for (int n = 0; n < 12; ++n)
             for (int k = 0; k < 6; ++k)
                 cos12[n][k] = static_cast<float>(std::cos(kPi / 24 * (2 * n + 7) * (2 * k + 1)));
@@ -63,14 +62,20 @@ const HybridTables& Tables() {
 // 36-point IMDCT of 18 lines with the block type's window.
 PYLO_HOT_KERNEL void Imdct36(const float* x, unsigned type, float* z) {
     const HybridTables& t = Tables();
-    float acc[40] = {};
+    float y[24] = {};
     for (int k = 0; k < 18; ++k) {
         const float xk = x[k];
-        const float* m = t.imdct36[type][k];
-        for (int n = 0; n < 40; ++n)
-            acc[n] += xk * m[n];
+        const float* m = t.imdct36[k];
+        for (int r = 0; r < 24; ++r)
+            y[r] += xk * m[r];
     }
-    std::memcpy(z, acc, 36 * sizeof(float));
+    const float* w = t.windows[type];
+    for (int n = 0; n < 9; ++n) {
+        z[n] = y[n] * w[n];
+        z[17 - n] = -y[n] * w[17 - n];
+        z[18 + n] = y[9 + n] * w[18 + n];
+        z[35 - n] = y[9 + n] * w[35 - n];
+    }
 }
 
 // Three 12-point IMDCTs of one subband's short windows (x[w][k]), overlapped
@@ -94,7 +99,7 @@ void ReduceAliasing(float xr[576], const GranuleLayout& layout, unsigned subband
     if (layout.shortBlocks && !layout.mixed)
         return;
     const HybridTables& t = Tables();
-    unsigned limit = layout.mixed ? 2 : subbands;
+    unsigned limit = layout.mixed ? layout.switchLine / 18 : subbands;
     if (limit > 32)
         limit = 32;
     for (unsigned sb = 1; sb < limit; ++sb) {
@@ -117,7 +122,9 @@ void HybridFilter::Process(const float xr[576], const GranuleLayout& layout, uns
                            float out[18][32]) {
     // Short-block lines per window in frequency order.
     float shortLines[3][192];
-    const unsigned firstShortSubband = layout.mixed ? 2 : 0;
+    // Mixed blocks: the long-block lines below the switch (two subbands, four
+    // at 8 kHz) take the normal window.
+    const unsigned firstShortSubband = layout.mixed ? layout.switchLine / 18 : 0;
     if (layout.shortBlocks) {
         std::memset(shortLines, 0, sizeof(shortLines));
         for (unsigned sfb = layout.firstShortBand; sfb < 13; ++sfb) {

@@ -52,6 +52,7 @@ void Layer3Decoder::Reset() {
     reservoirFill_ = reservoirValid_ = 0;
     previousEndBit_ = 0;
     previousEndKnown_ = false;
+    skipExtraction_ = false;
     ancillary_.Reset();
     concealment_.Reset();
     for (auto& c : channels_) {
@@ -81,7 +82,11 @@ size_t Layer3Decoder::Feed(const uint8_t* bytes, size_t count) {
 }
 
 void Layer3Decoder::LoseReservoir() {
+    // Main data before this point no longer belongs to the stream, and the
+    // next frame hands on no ancillary bytes; what is buffered can still be
+    // fetched.
     reservoirValid_ = reservoirFill_;
+    skipExtraction_ = true;
     ancillary_.Reset();
     concealment_.Reset();
 }
@@ -149,7 +154,9 @@ uint32_t Layer3Decoder::Decode(Mp3CoreDecodeArgs& args) {
     } else {
         mainStart = frameStart - layout.side.mainDataBegin;
     }
-    if (!bad && previousEndKnown_ && mainStart * 8 > previousEndBit_)
+    const bool extract = !bad && !skipExtraction_ && previousEndKnown_;
+    skipExtraction_ = false;
+    if (extract && mainStart * 8 > previousEndBit_)
         args.ancillaryCount = static_cast<uint32_t>(
             ancillary_.ExtractFrameBytes(args.ancillary, args.ancillaryCapacity, reservoir_.data(),
                                          mainStart * 8, mainStart * 8 - previousEndBit_));

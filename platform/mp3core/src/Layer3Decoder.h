@@ -53,6 +53,7 @@ class Layer3Decoder {
     size_t reservoirValid_ = 0; // first byte that belongs to the current stream
     size_t previousEndBit_ = 0; // end of the last frame's main data
     bool previousEndKnown_ = false;
+    bool skipExtraction_ = false; // the next frame follows a loss of synchronisation
 
     AncillaryDataReader ancillary_;
     SpectralConcealment concealment_;

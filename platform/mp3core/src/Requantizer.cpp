@@ -5,15 +5,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace pylo::mp3core {
 namespace {
 
-// 2^(e/4) for an exponent in quarter steps.
+// 2^(e/4) for an exponent in quarter steps. Exponents run from
+// 0 - 210 - 8 * 7 - 4 * (15 + 3) = -338 (and below for corrupt data) up to
+// 255 - 210 = 45; outside the table they saturate.
+constexpr int kGainMin = -400, kGainMax = 60;
+
 float Gain(int e) {
-    static const float quarter[4] = {1.0f, 1.18920712f, 1.41421356f, 1.68179283f};
-    const int whole = e >= 0 ? e / 4 : -((-e + 3) / 4);
-    return std::ldexp(quarter[e - whole * 4], whole);
+    static const std::vector<float> table = [] {
+        std::vector<float> t(kGainMax - kGainMin + 1);
+        for (int i = kGainMin; i <= kGainMax; ++i)
+            t[i - kGainMin] = static_cast<float>(std::pow(2.0, i / 4.0));
+        return t;
+    }();
+    return table[std::clamp(e, kGainMin, kGainMax) - kGainMin];
 }
 
 PYLO_HOT_KERNEL void ScaleLines(float* xr, unsigned count, float gain) {
