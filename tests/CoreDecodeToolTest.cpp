@@ -1,27 +1,27 @@
+#include "FileBytes.h"
+#include "Id3Fixture.h"
+#include "RunCommand.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
 namespace {
 
-std::string RunCommand(const std::string& cmd, int& exitCode) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) {
-        exitCode = -1;
-        return out;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), p)) > 0)
-        out.append(buffer, n);
-    exitCode = pclose(p);
-    return out;
+using pylo::test::Bytes;
+using pylo::test::RunCommand;
+using pylo::test::RunQuiet;
+using pylo::test::ShellQuote;
+
+std::string Tool() {
+    return ShellQuote(pylo::test::BinaryDir() + "/tools/mp3tool");
+}
+
+unsigned long FramesOf(const std::string& out) {
+    const size_t at = out.find("frames: ");
+    return at == std::string::npos ? 0 : std::stoul(out.substr(at + 8));
 }
 
 } // namespace
@@ -32,34 +32,59 @@ TEST(CoreDecodeTool, DecodesAProtectedStreamAndCountsStatuses) {
     const std::string dir = ::testing::TempDir();
     const std::string wav = dir + "/tool_in.wav", mp3 = dir + "/tool_in.mp3";
     const std::string f32 = dir + "/tool_out.f32";
-    ASSERT_EQ(std::system(("sox -n -r 48000 -c 2 -b 16 " + wav +
-                           " synth 1 sine 700 2>/dev/null && lame --quiet -t -p -b 160 " + wav +
-                           " " + mp3)
-                              .c_str()),
-              0);
+    ASSERT_TRUE(RunQuiet("sox -n -r 48000 -c 2 -b 16 " + ShellQuote(wav) +
+                         " synth 1 sine 700 && lame --quiet -t -p -b 160 " + ShellQuote(wav) + " " +
+                         ShellQuote(mp3)));
     // Break the CRC of one frame in the middle (frames are 480 bytes): it is
     // reported and concealed.
     std::fstream file(mp3, std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(480 * 20 + 9);
     file.put(0x5A);
     file.close();
-    const std::string tool = pylo::test::BinaryDir() + "/tools/mp3tool";
-    int code = 0;
-    const std::string out = RunCommand(tool + " core-decode " + mp3 + " " + f32, code);
-    ASSERT_EQ(code, 0) << out;
+    const auto run = RunCommand(Tool() + " core-decode " + ShellQuote(mp3) + " " + ShellQuote(f32));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string& out = run.output;
     EXPECT_NE(out.find("sample_rate: 48000\n"), std::string::npos) << out;
     EXPECT_NE(out.find("channels: 2\n"), std::string::npos) << out;
     EXPECT_NE(out.find("status_0x41010001: 1\n"), std::string::npos) << out;
-    const size_t at = out.find("frames: ");
-    ASSERT_NE(at, std::string::npos);
-    const unsigned long frames = std::stoul(out.substr(at + 8));
+    const unsigned long frames = FramesOf(out);
     EXPECT_GE(frames, 48000u);
     EXPECT_EQ(frames % 1152, 0u);
     std::ifstream result(f32, std::ios::binary | std::ios::ate);
     EXPECT_EQ(static_cast<unsigned long>(result.tellg()), frames * 2 * 4);
 
-    const std::string missing =
-        RunCommand(tool + " core-decode /nonexistent.mp3 " + f32 + " 2>&1", code);
-    EXPECT_NE(missing.find("cannot read"), std::string::npos);
-    EXPECT_NE(code, 0);
+    const auto missing =
+        RunCommand(Tool() + " core-decode /nonexistent.mp3 " + ShellQuote(f32), true);
+    EXPECT_NE(missing.output.find("cannot read"), std::string::npos);
+    EXPECT_NE(missing.exitCode, 0);
+}
+
+// An ID3v2 tag is skipped, even one whose body holds a run of valid frames of
+// another stream: the output is the untagged file's.
+TEST(CoreDecodeTool, SkipsTheId3v2Tag) {
+    const std::string dir = ::testing::TempDir();
+    const std::string wav = dir + "/tag_in.wav", mp3 = dir + "/tag_in.mp3";
+    const std::string decoy = dir + "/tag_decoy.mp3", tagged = dir + "/tag_tagged.mp3";
+    ASSERT_TRUE(RunQuiet("sox -n -r 44100 -c 2 -b 16 " + ShellQuote(wav) +
+                         " synth 0.5 sine 500 && lame --quiet -t -b 128 " + ShellQuote(wav) + " " +
+                         ShellQuote(mp3) + " && lame --quiet -t -m m -b 64 " + ShellQuote(wav) +
+                         " " + ShellQuote(decoy)));
+    const Bytes audio = pylo::test::ReadFileBytes(mp3);
+    const Bytes body = pylo::test::ReadFileBytes(decoy);
+    Bytes file = {'I', 'D', '3', 3, 0, 0};
+    const Bytes size = pylo::test::SyncsafeDigits(static_cast<uint32_t>(body.size()));
+    file.insert(file.end(), size.begin(), size.end());
+    file.insert(file.end(), body.begin(), body.end());
+    file.insert(file.end(), audio.begin(), audio.end());
+    pylo::test::WriteFileBytes(tagged, file);
+
+    const auto plain = RunCommand(Tool() + " core-decode " + ShellQuote(mp3) + " " +
+                                  ShellQuote(dir + "/tag_plain.f32"));
+    const auto withTag = RunCommand(Tool() + " core-decode " + ShellQuote(tagged) + " " +
+                                    ShellQuote(dir + "/tag_tagged.f32"));
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    ASSERT_EQ(withTag.exitCode, 0) << withTag.output;
+    EXPECT_EQ(withTag.output, plain.output);
+    EXPECT_EQ(pylo::test::ReadFileBytes(dir + "/tag_tagged.f32"),
+              pylo::test::ReadFileBytes(dir + "/tag_plain.f32"));
 }

@@ -21,7 +21,7 @@ CommandResult RunCommand(const std::string& commandLine, bool mergeStandardError
 }
 
 bool RunQuiet(const std::string& commandLine) {
-    return RunCommand(commandLine + " >/dev/null 2>&1").exitCode == 0;
+    return RunCommand("(" + commandLine + ") >/dev/null 2>&1").exitCode == 0;
 }
 
 std::string ShellQuote(const std::string& word) {

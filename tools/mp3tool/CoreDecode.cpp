@@ -1,3 +1,4 @@
+#include "AudioData.h"
 #include "Commands.h"
 
 #include <mp3core/CoreStatus.h>
@@ -11,30 +12,15 @@ namespace mp3tool {
 
 namespace core = pylo::mp3core;
 
-namespace {
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
-        out.insert(out.end(), buffer, buffer + n);
-    std::fclose(f);
-    return true;
-}
-
-} // namespace
-
-// Decodes a whole file through the Layer III core to raw interleaved float.
+// Decodes a whole file (its ID3 tags skipped) through the Layer III core to raw
+// interleaved float.
 int CoreDecode(const Args& args) {
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: mp3tool core-decode IN OUT.f32\n");
         return 2;
     }
     std::vector<uint8_t> data;
-    if (!ReadFile(args[0], data)) {
+    if (!ReadAudioData(args[0], data)) {
         std::fprintf(stderr, "core-decode: cannot read %s\n", args[0].c_str());
         return 1;
     }

@@ -1,12 +1,9 @@
 // decode FILE OUT.f32 [--mode 0|6] [--trim]: the decoder handle on its own,
 // primed and fed as the reader does, to raw interleaved 32-bit float.
+#include "AudioData.h"
 #include "Commands.h"
 
 #include "mp3sdec/SurroundMp3Decoder.h"
-#include "plugin/AudioDataRange.h"
-#include "zorcore/IPlatformByteStream.h"
-#include "zorcore/StreamException.h"
-#include "zorcore/StreamFlags.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,17 +44,6 @@ bool ParseOptions(const Args& args, DecodeOptions& o) {
     return true;
 }
 
-// The audio bytes between the ID3 tags.
-std::vector<uint8_t> ReadAudioData(const std::string& path) {
-    zorcore::IPlatformByteStream stream(zorcore::File(zorcore::FromUtf8(path)),
-                                        zorcore::kStreamFlagsDefault);
-    const pylo::AudioDataRange range = pylo::LocateAudioData(stream);
-    std::vector<uint8_t> bytes(static_cast<size_t>(range.Length()));
-    stream.CurPos(range.start);
-    bytes.resize(stream.ReadBlock(bytes.data(), static_cast<uint32_t>(bytes.size())));
-    return bytes;
-}
-
 void PrintDescription(const StreamDescription& d) {
     static const char* const kKeys[StreamDescription::kWordCount] = {
         "bitrate",    "channels", "output_channels", "sample_rate",     "duration_ms",    "vbr",
@@ -84,10 +70,8 @@ int Decode(const Args& args) {
         return 2;
     }
     std::vector<uint8_t> data;
-    try {
-        data = ReadAudioData(o.in);
-    } catch (const zorcore::StreamException& e) {
-        std::fprintf(stderr, "decode: %s\n", e.what());
+    if (!ReadAudioData(o.in, data)) {
+        std::fprintf(stderr, "decode: cannot read %s\n", o.in.c_str());
         return 1;
     }
     smd::Handle* raw = nullptr;

@@ -1,13 +1,10 @@
+#include "AudioData.h"
 #include "Commands.h"
 
 #include "mp3sdec/Mp3StreamInfo.h"
-#include "plugin/AudioDataRange.h"
-#include "zorcore/IMemoryByteStream.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace mp3tool {
 namespace {
@@ -16,13 +13,13 @@ constexpr size_t kPrimingBytes = 8192;
 
 // The first audio bytes, zero-padded to the next power of two, as the decoder
 // primes its stream information.
-std::vector<uint8_t> Priming(const std::vector<uint8_t>& file, const pylo::AudioDataRange& range) {
-    const size_t count = static_cast<size_t>(std::min<uint64_t>(range.Length(), kPrimingBytes));
+std::vector<uint8_t> Priming(const std::vector<uint8_t>& audio) {
+    const size_t count = std::min(audio.size(), kPrimingBytes);
     size_t size = 1;
     while (size < count)
         size *= 2;
     std::vector<uint8_t> priming(size, 0);
-    std::copy_n(file.begin() + static_cast<long>(range.start), count, priming.begin());
+    std::copy_n(audio.begin(), count, priming.begin());
     return priming;
 }
 
@@ -33,16 +30,13 @@ int StreamInfo(const Args& args) {
         std::fprintf(stderr, "usage: mp3tool streaminfo FILE\n");
         return 2;
     }
-    std::ifstream in(args[0], std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> audio;
+    if (!ReadAudioData(args[0], audio)) {
         std::fprintf(stderr, "streaminfo: cannot open %s\n", args[0].c_str());
         return 1;
     }
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-    zorcore::IMemoryByteStream stream(file);
-    const pylo::AudioDataRange range = pylo::LocateAudioData(stream);
-    const std::vector<uint8_t> priming = Priming(file, range);
-    const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(range.Length(), 0xFFFFFFFFu));
+    const std::vector<uint8_t> priming = Priming(audio);
+    const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(audio.size(), 0xFFFFFFFFu));
 
     mp3sdec::Mp3StreamInfoHandle* handle = nullptr;
     if (mp3sdec::Mp3StreamInfoCreate(&handle) != 0) {
