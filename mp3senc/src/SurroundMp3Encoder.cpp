@@ -188,6 +188,8 @@ int Setup(Handle* h, uint32_t* samplesPerCall) {
         return 2;
     }
     h->coreInfo = h->core->Info();
+    if (h->lengthCounting)
+        h->core->SetRecordPending(); // asked for before the core was open
     *samplesPerCall = h->blockLength;
     h->block.assign(h->blockLength, 0.0f);
     h->blockFill = 0;
@@ -257,7 +259,8 @@ int EnableOriginalLength(Handle* h, int on) {
         return 4;
     if (on == 1 && !h->lengthCounting) {
         h->lengthCounting = true;
-        h->core->SetRecordPending();
+        if (!h->block.empty()) // otherwise Setup passes it on to the core
+            h->core->SetRecordPending();
     }
     return 0;
 }
@@ -266,7 +269,7 @@ int GetOriginalLengthPatch(Handle* h, OriginalLengthPatch** patch) {
     if (!patch)
         return 4;
     *patch = nullptr;
-    if (!Valid(h) || !h->lengthCounting || h->core->RecordPending())
+    if (!Valid(h) || !h->lengthCounting || h->block.empty() || h->core->RecordPending())
         return 4;
     std::unique_ptr<OriginalLengthPatch> p(new (std::nothrow) OriginalLengthPatch());
     if (!p)

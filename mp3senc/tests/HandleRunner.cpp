@@ -32,11 +32,13 @@ HandleRun RunHandle(const HandleSettings& s, const std::vector<float>& pcm) {
     run.openResult = SurroundMp3Encoder::Open(&h, s.inputRate, bitrate, s.channels, 0, s.quality);
     if (run.openResult != 0)
         return run;
+    if (s.record && s.recordBeforeSetup)
+        SurroundMp3Encoder::EnableOriginalLength(h, 1);
     run.setupResult = SurroundMp3Encoder::Setup(h, &run.blockLength);
     if (run.setupResult != 0)
         return run; // Setup has closed the handle
     SurroundMp3Encoder::GetInfo(&run.info, h);
-    if (s.record)
+    if (s.record && !s.recordBeforeSetup)
         SurroundMp3Encoder::EnableOriginalLength(h, 1);
     uint32_t produced = 0;
     for (size_t pos = 0; pos < pcm.size() && run.encodeOk;) {

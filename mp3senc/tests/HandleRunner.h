@@ -28,6 +28,7 @@ struct HandleSettings {
     uint32_t bitrate = 128000;
     int quality = 0;
     bool record = true;
+    bool recordBeforeSetup = false; // ask for the record between Open and Setup
     uint32_t capacity = 4096;
 };
 

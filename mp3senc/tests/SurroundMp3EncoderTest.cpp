@@ -235,6 +235,18 @@ TEST(SurroundMp3Encoder, ShortStreamsAndSmallCapacities) {
     EXPECT_EQ(a.bytes, b.bytes);
 }
 
+TEST(SurroundMp3Encoder, RecordAskedForBeforeSetupIsTheSame) {
+    const auto pcm = test::MusicLike(44100, 2, 20000, 4);
+    HandleSettings early;
+    early.recordBeforeSetup = true;
+    const auto a = RunHandle(early, pcm);
+    const auto b = RunHandle(HandleSettings{}, pcm);
+    ASSERT_TRUE(a.encodeOk);
+    ASSERT_TRUE(a.havePatch);
+    EXPECT_EQ(a.patch.offset, b.patch.offset);
+    EXPECT_EQ(a.patched, b.patched);
+}
+
 TEST(SurroundMp3Encoder, FlushCountingExactlyToZeroDrains) {
     // Leave exactly delay x channels values of the block empty: the flush start then
     // has no zeros left to feed and must drain at once.
@@ -277,6 +289,11 @@ TEST(SurroundMp3Encoder, RecordOperationsRefuseWhatTheyCannotServe) {
     EXPECT_EQ(bytes, nullptr);
 
     SurroundMp3EncoderHandle* h = nullptr;
+    ASSERT_EQ(SurroundMp3Encoder::Open(&h, 44100, 128000, 2, 0, 0), 0);
+    ASSERT_EQ(SurroundMp3Encoder::EnableOriginalLength(h, 1), 0);
+    EXPECT_EQ(SurroundMp3Encoder::GetOriginalLengthPatch(h, &patch), 4); // not set up
+    SurroundMp3Encoder::Close(h);
+
     ASSERT_EQ(SurroundMp3Encoder::Open(&h, 44100, 128000, 2, 0, 0), 0);
     uint32_t block = 0;
     ASSERT_EQ(SurroundMp3Encoder::Setup(h, &block), 0);
