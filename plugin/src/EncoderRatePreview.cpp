@@ -9,6 +9,8 @@ bool PreviewEncoderSampleRate(int32_t sampleRate, int32_t channels, int32_t bitr
                               int32_t qualityIndex, int32_t& rateOut) {
     namespace enc = mp3senc::SurroundMp3Encoder;
     rateOut = 0;
+    if (sampleRate < 0)
+        return false; // read as unsigned it would be a rate of gigahertz
     const int32_t quality = isVbr ? EncoderQualityFor(qualityIndex, channels) : 0;
     mp3senc::SurroundMp3EncoderHandle* handle = nullptr;
     if (enc::Open(&handle, static_cast<uint32_t>(sampleRate),

@@ -94,6 +94,8 @@ bool PyloMp3Encoder::OpenEncoder(int32_t sampleRate, int32_t channels, int32_t b
                                  int32_t quality) {
     if (channels == 6 && quality == 5)
         quality = 4;
+    if (sampleRate < 0)
+        return false; // read as unsigned it would be a rate of gigahertz
     if (mp3senc::SurroundMp3Encoder::Open(&encoder_, static_cast<uint32_t>(sampleRate),
                                           static_cast<uint32_t>(bitrate),
                                           static_cast<uint32_t>(channels), 0, quality) != 0) {

@@ -63,6 +63,7 @@ TEST(SettingsFitting, EncoderRatePreview) {
     const Case cases[] = {
         {2, 44100, 4, true, 44100}, {2, 96000, 4, true, 48000}, {1, 8000, 0, true, 32000},
         {2, 22050, 1, true, 44100}, {6, 44100, 4, false, 0},    {2, 0, 4, false, 0},
+        {2, -1, 4, false, 0},       {1, -44100, 0, false, 0},
     };
     for (const Case& c : cases) {
         int32_t rate = c.rate;

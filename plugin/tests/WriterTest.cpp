@@ -194,14 +194,16 @@ TEST(Writer, ReplacesAnExistingFile) {
 TEST(Writer, RefusedSettingsLeaveTheOldFileAndReport) {
     struct Case {
         const char* name;
-        int32_t channels, bps;
+        int32_t channels, rate, bps;
     };
-    const Case cases[] = {{"no row below 16 kbps stereo", 2, 8000}, {"5.1", 6, 192000}};
+    const Case cases[] = {{"no row below 16 kbps stereo", 2, 44100, 8000},
+                          {"5.1", 6, 44100, 192000},
+                          {"a negative rate", 2, -44100, 128000}};
     for (const Case& c : cases) {
         test::TempDir dir;
         const std::string path = dir.File("keep.mp3");
         test::WriteFileBytes(path, Bytes(10, 7));
-        Writing w(path, c.channels, 44100, Settings(c.bps, 0, 4));
+        Writing w(path, c.channels, c.rate, Settings(c.bps, 0, 4));
         EXPECT_EQ(w.Begin(), -1) << c.name;
         EXPECT_EQ(w.start.writer, nullptr) << c.name;
         ASSERT_EQ(w.sink.errors.size(), 1u) << c.name;
