@@ -7,6 +7,7 @@
 #include "pylo/dsp/SampleRateConverter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -41,6 +42,9 @@ namespace SurroundMp3Encoder {
 namespace {
 
 constexpr float kInputScale = 32768.0f;
+// Input is kept within 60 dB above full scale: far beyond any real signal, and
+// inside what the core can quantise (it aborts on non-finite or far larger values).
+constexpr float kInputLimit = 1000.0f * kInputScale;
 constexpr unsigned kGranule = 576;
 
 using Handle = SurroundMp3EncoderHandle;
@@ -79,7 +83,7 @@ bool EncodeGranules(Handle& h) {
 
 bool ProcessBlock(Handle& h) {
     for (auto& v : h.block)
-        v *= kInputScale;
+        v = std::isnan(v) ? 0.0f : std::clamp(v * kInputScale, -kInputLimit, kInputLimit);
     if (!h.converter->Process(h.block.data(), h.blockLength / h.channels, h.converted))
         return false;
     return EncodeGranules(h);

@@ -247,6 +247,33 @@ TEST(SurroundMp3Encoder, RecordAskedForBeforeSetupIsTheSame) {
     EXPECT_EQ(a.patched, b.patched);
 }
 
+TEST(SurroundMp3Encoder, NonFiniteAndHugeSamplesAreConcealed) {
+    struct Case {
+        uint32_t inputRate, channels, bitrate;
+        int quality;
+    } cases[] = {
+        {44100, 2, 128000, 0}, {44100, 2, 0, 2}, {96000, 2, 192000, 0}, {8000, 1, 8000, 0}};
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY, 3.0e38f, -1.0e9f, 1000.0f};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.inputRate) + " Hz q" + std::to_string(c.quality));
+        auto pcm = test::MusicLike(c.inputRate, c.channels, c.inputRate / 2, 6);
+        for (size_t i = 0; i < pcm.size(); i += 5)
+            pcm[i] = bad[(i / 5) % std::size(bad)];
+        HandleSettings s;
+        s.inputRate = c.inputRate;
+        s.channels = c.channels;
+        s.bitrate = c.bitrate;
+        s.quality = c.quality;
+        const auto run = RunHandle(s, pcm);
+        ASSERT_TRUE(run.encodeOk);
+        ASSERT_TRUE(run.havePatch);
+        EXPECT_EQ(
+            run.patch.length,
+            uint32_t(pcm.size() / c.channels * double(run.info.outputRate) / c.inputRate + 0.5));
+        EXPECT_FALSE(test::DecodeWithMpg123(run.patched).error);
+    }
+}
+
 TEST(SurroundMp3Encoder, FlushCountingExactlyToZeroDrains) {
     // Leave exactly delay x channels values of the block empty: the flush start then
     // has no zeros left to feed and must drain at once.
