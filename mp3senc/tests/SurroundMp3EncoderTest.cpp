@@ -89,17 +89,21 @@ struct OutputCase {
     int quality;
 };
 
-class ValidOutput : public testing::TestWithParam<OutputCase> {};
-
-TEST_P(ValidOutput, DecodesCleanlyInBothPeers) {
-    const OutputCase& c = GetParam();
-    const auto pcm = test::MusicLike(c.inputRate, c.channels, c.inputRate * 7 / 10, 3);
+HandleSettings SettingsFor(const OutputCase& c) {
     HandleSettings s;
     s.inputRate = c.inputRate;
     s.channels = c.channels;
     s.bitrate = c.bitrate;
     s.quality = c.quality;
-    const auto run = RunHandle(s, pcm);
+    return s;
+}
+
+class ValidOutput : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(ValidOutput, DecodesCleanlyInBothPeers) {
+    const OutputCase& c = GetParam();
+    const auto pcm = test::MusicLike(c.inputRate, c.channels, c.inputRate * 7 / 10, 3);
+    const auto run = RunHandle(SettingsFor(c), pcm);
     ASSERT_EQ(run.openResult, 0);
     ASSERT_EQ(run.setupResult, 0);
     ASSERT_TRUE(run.encodeOk);
@@ -248,23 +252,19 @@ TEST(SurroundMp3Encoder, RecordAskedForBeforeSetupIsTheSame) {
 }
 
 TEST(SurroundMp3Encoder, NonFiniteAndHugeSamplesAreConcealed) {
-    struct Case {
-        uint32_t inputRate, channels, bitrate;
-        int quality;
-    } cases[] = {
-        {44100, 2, 128000, 0}, {44100, 2, 0, 2}, {96000, 2, 192000, 0}, {8000, 1, 8000, 0}};
+    const OutputCase cases[] = {
+        {"Cbr", 44100, 2, 128000, 0},
+        {"Vbr", 44100, 2, 0, 2},
+        {"Converted", 96000, 2, 192000, 0},
+        {"Mono8k", 8000, 1, 8000, 0},
+    };
     const float bad[] = {std::nanf(""), INFINITY, -INFINITY, 3.0e38f, -1.0e9f, 1000.0f};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.inputRate) + " Hz q" + std::to_string(c.quality));
+        SCOPED_TRACE(c.name);
         auto pcm = test::MusicLike(c.inputRate, c.channels, c.inputRate / 2, 6);
         for (size_t i = 0; i < pcm.size(); i += 5)
             pcm[i] = bad[(i / 5) % std::size(bad)];
-        HandleSettings s;
-        s.inputRate = c.inputRate;
-        s.channels = c.channels;
-        s.bitrate = c.bitrate;
-        s.quality = c.quality;
-        const auto run = RunHandle(s, pcm);
+        const auto run = RunHandle(SettingsFor(c), pcm);
         ASSERT_TRUE(run.encodeOk);
         ASSERT_TRUE(run.havePatch);
         EXPECT_EQ(
