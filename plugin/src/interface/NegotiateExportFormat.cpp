@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace pylo {
 
@@ -93,10 +92,9 @@ int32_t PyloMp3Interface::NegotiateExportFormat(host::FormatNegotiation* request
     const char16_t* settingsText = format.GetSettingsText();
     settings.FromString(settingsText ? zorcore::UString(settingsText) : zorcore::UString());
 
-    // The proposed layout is read but kept as it is.
-    std::vector<uint32_t> layout;
+    // The proposed layout is read but kept as it is, so nothing of it is stored.
     for (int32_t i = 0; i < format.GetChannelCount(); ++i)
-        layout.push_back(format.GetChannelId(i));
+        format.GetChannelId(i);
 
     bool accepted = true;
     if (!IsWritableChannelCount(format.GetChannelCount())) {
