@@ -78,8 +78,10 @@ bool LameCore::Configure(const CoreConfig& c, unsigned& coreBitrate) {
         ok &= lame_set_VBR_quality(lame_, c.vbrLevel) == 0;
         if (c.ancillaryBitrate)
             ok &= lame_set_VBR_max_bitrate_kbps(lame_, kVbrMaxKbpsWithPayload) == 0;
-    } else if (c.ancillaryBitrate) {
-        // The audio gets what the payload leaves, in whole kbps, in free format.
+    } else if (c.ancillaryBitrate || !BitrateIndexFor(c.outputRate, c.bitrate)) {
+        // The audio gets what the payload leaves, in whole kbps, in free format;
+        // so does a bitrate that no frame header can name (18 and 20 kbps among
+        // the table's): the frame writer then picks each frame's bitrate.
         if (c.bitrate <= c.ancillaryBitrate + 8000)
             return false;
         coreBitrate = (c.bitrate - c.ancillaryBitrate) / 1000;
@@ -106,8 +108,6 @@ bool LameCore::Open(const CoreConfig& c) {
     FrameWriterConfig w;
     if (!c.vbr) {
         w.bitrateIndex = BitrateIndexFor(c.outputRate, c.bitrate);
-        if (!w.bitrateIndex)
-            return false;
         w.ownPadding = coreBitrate != 0;
     }
     const unsigned granules = c.outputRate >= 32000 ? 2 : 1;

@@ -87,6 +87,9 @@ struct OutputCase {
     const char* name;
     uint32_t inputRate, channels, bitrate;
     int quality;
+    // False for a CBR bitrate that no frame header can name: the frames then
+    // mix the bitrates around it.
+    bool headerBitrate = true;
 };
 
 HandleSettings SettingsFor(const OutputCase& c) {
@@ -114,11 +117,19 @@ TEST_P(ValidOutput, DecodesCleanlyInBothPeers) {
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back().offset + frames.back().bytes, run.patched.size());
     const unsigned maxBegin = run.info.outputRate >= 32000 ? 511 : 255;
+    double bits = 0;
     for (const auto& f : frames) {
         EXPECT_LE(f.mainDataBegin, maxBegin);
-        if (c.bitrate) {
+        if (c.bitrate && c.headerBitrate) {
             EXPECT_EQ(f.bitrate, c.bitrate);
         }
+        bits += 8.0 * f.bytes;
+    }
+    if (c.bitrate && !c.headerBitrate) {
+        const double seconds =
+            frames.size() * (run.info.outputRate < 32000 ? 576.0 : 1152.0) / run.info.outputRate;
+        EXPECT_LE(bits / seconds, c.bitrate * 1.01);
+        EXPECT_GE(bits / seconds, c.bitrate * 0.85);
     }
     const auto decoded = test::DecodeWithMpg123(run.patched);
     EXPECT_FALSE(decoded.error);
@@ -131,14 +142,25 @@ TEST_P(ValidOutput, DecodesCleanlyInBothPeers) {
 }
 
 const OutputCase kOutputCases[] = {
-    {"Mono8k", 8000, 1, 8000, 0},      {"Stereo11k", 11025, 2, 24000, 0},
-    {"Mono16k", 16000, 1, 32000, 0},   {"Stereo22k", 22050, 2, 64000, 0},
-    {"Stereo32k", 32000, 2, 96000, 0}, {"Stereo44k192", 44100, 2, 192000, 0},
-    {"Mono48k", 48000, 1, 64000, 0},   {"Stereo96k320", 96000, 2, 320000, 0},
-    {"Stereo44kVbr1", 44100, 2, 0, 1}, {"Stereo44kVbr2", 44100, 2, 0, 2},
-    {"Stereo44kVbr3", 44100, 2, 0, 3}, {"Stereo44kVbr4", 44100, 2, 0, 4},
-    {"Stereo44kVbr5", 44100, 2, 0, 5}, {"Mono48kVbr3", 48000, 1, 0, 3},
+    {"Mono8k", 8000, 1, 8000, 0},
+    {"Stereo11k", 11025, 2, 24000, 0},
+    {"Mono16k", 16000, 1, 32000, 0},
+    {"Stereo22k", 22050, 2, 64000, 0},
+    {"Stereo32k", 32000, 2, 96000, 0},
+    {"Stereo44k192", 44100, 2, 192000, 0},
+    {"Mono48k", 48000, 1, 64000, 0},
+    {"Stereo96k320", 96000, 2, 320000, 0},
+    {"Stereo44kVbr1", 44100, 2, 0, 1},
+    {"Stereo44kVbr2", 44100, 2, 0, 2},
+    {"Stereo44kVbr3", 44100, 2, 0, 3},
+    {"Stereo44kVbr4", 44100, 2, 0, 4},
+    {"Stereo44kVbr5", 44100, 2, 0, 5},
+    {"Mono48kVbr3", 48000, 1, 0, 3},
     {"Stereo88kVbr2", 88200, 2, 0, 2},
+    {"Stereo8k18", 8000, 2, 18000, 0, false},
+    {"Mono12k20", 12000, 1, 20000, 0, false},
+    {"Mono44k18", 44100, 1, 18000, 0, false},
+    {"Stereo44k100", 44100, 2, 100000, 0, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ValidOutput, testing::ValuesIn(kOutputCases),

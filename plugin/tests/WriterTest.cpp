@@ -4,6 +4,7 @@
 #include "RecordingHost.h"
 #include "SettingsText.h"
 #include "TempDir.h"
+#include "plugin/BitrateTable.h"
 #include "plugin/PyloMp3Interface.h"
 #include "plugin/PyloMp3PrivateSettings.h"
 #include "zorcore/UString.h"
@@ -211,6 +212,26 @@ TEST(Writer, RefusedSettingsLeaveTheOldFileAndReport) {
                                         u".  The destination may be full or no longer available.")
             << c.name;
         EXPECT_EQ(test::ReadFileBytes(path), Bytes(10, 7)) << c.name;
+    }
+}
+
+// Every bitrate the tables offer can be written at each rate its row allows.
+TEST(Writer, EveryTableBitrateOpens) {
+    test::TempDir dir;
+    const zorcore::UString path = zorcore::FromUtf8(dir.File("row.mp3"));
+    for (int32_t channels : {1, 2}) {
+        for (const BitrateRow* row = BitrateTableFor(channels); row->bitrate != 0; ++row) {
+            for (int32_t rate : row->allowedRates) {
+                if (rate == 0)
+                    continue;
+                int32_t error = -1;
+                EXPECT_NE(
+                    PyloMp3Encoder::Create(path, rate, channels, row->bitrate, false, 0, error),
+                    nullptr)
+                    << channels << " ch " << row->bitrate << " bit/s " << rate << " Hz";
+                EXPECT_EQ(error, 0);
+            }
+        }
     }
 }
 
