@@ -10,7 +10,8 @@ namespace pylo::mp3senc {
 
 struct FrameWriterConfig {
     // 1..14: every frame at this bitrate index (CBR); 0: the smallest index that
-    // fits, chosen per frame with a look at the frames ahead (VBR).
+    // fits, chosen per frame with a look at the frames ahead (VBR, and CBR at a
+    // bitrate that no index names).
     unsigned bitrateIndex = 0;
     // CBR with a core that runs at another bitrate (free format): padding follows
     // the output bitrate instead of the core's frames.
