@@ -100,6 +100,16 @@ class Reader {
     int64_t exactLength = -2;
 };
 
+// Each warning of an open goes to a message sink fetched from the request for it.
+void ExpectEachWarningFetchesTheSink(const HostSession& session) {
+    const std::vector<std::string>& log = session.log.Entries();
+    for (size_t i = 1; i < log.size(); ++i) {
+        if (log[i].rfind("MessageSink::ReportWarning", 0) == 0) {
+            EXPECT_EQ(log[i - 1], "OpenRequest::GetMessageSink") << i;
+        }
+    }
+}
+
 struct LameStreamSpec {
     int rate;
     int channels;
@@ -325,6 +335,7 @@ TEST(ReadThroughInterface, WaveWrappedMp3ReadsLikeThePlainFile) {
         EXPECT_EQ(reader.session.sink.warnings[0],
                   "This Waveform Audio file contains MP3 audio data.  When saved, it will be "
                   "written as an MP3 file, not in a Waveform Audio wrapper.");
+        ExpectEachWarningFetchesTheSink(reader.session);
         EXPECT_EQ(zorcore::ToUtf8(reader.open.description), "MP3 128 Kbps CBR");
         ExpectSameAudio(reader.ReadAll(), want);
     }
@@ -353,6 +364,7 @@ TEST(ReadThroughInterface, Mp3ProFilesAreReadWithAWarning) {
     ASSERT_EQ(b.session.sink.warnings.size(), 2u);
     EXPECT_EQ(b.session.sink.warnings[0].substr(0, 17), "This Waveform Aud") << "wave first";
     EXPECT_EQ(b.session.sink.warnings[1], kPro);
+    ExpectEachWarningFetchesTheSink(b.session);
 }
 
 TEST(ReadThroughInterface, DescriptionAndSettingsText) {
