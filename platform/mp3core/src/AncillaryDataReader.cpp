@@ -22,6 +22,22 @@ void AncillaryDataReader::Reset() {
     packetLength_ = 0;
 }
 
+void AncillaryDataReader::ResetAfterSyncLoss() {
+    if (!scanDone_) {
+        Reset();
+        return;
+    }
+    uint8_t record[sizeof(record_)];
+    std::memcpy(record, record_, sizeof(record));
+    const bool longValid = longRecordValid_, shortValid = shortRecordValid_;
+    Reset();
+    std::memcpy(record_, record, sizeof(record));
+    longRecordValid_ = longValid;
+    shortRecordValid_ = shortValid;
+    scanDone_ = true;
+    removePending_ = false;
+}
+
 uint8_t AncillaryDataReader::Crc8Step(uint8_t crc, uint8_t byte) {
     bits::Crc c(8, 0x45, crc);
     c.UpdateBits(byte, 8);

@@ -12,6 +12,11 @@ class AncillaryDataReader {
   public:
     AncillaryDataReader() { Reset(); }
     void Reset();
+    // After a loss of synchronisation: the delivery state starts afresh, but a
+    // finished record scan stands (the record belongs to the stream's first
+    // frame), so the caller's delay and length are not overwritten later; the
+    // run that followed the record is not delivered any more.
+    void ResetAfterSyncLoss();
 
     // Delivers the previous frame's ancillary bytes: the last whole bytes of the
     // `ancillaryBits` before `positionBits` (the new frame's main-data start).

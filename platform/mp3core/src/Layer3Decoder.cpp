@@ -84,10 +84,10 @@ size_t Layer3Decoder::Feed(const uint8_t* bytes, size_t count) {
 void Layer3Decoder::LoseReservoir() {
     // Main data before this point no longer belongs to the stream, and the
     // next frame hands on no ancillary bytes; what is buffered can still be
-    // fetched.
+    // fetched. A record found at the start of the stream stays found.
     reservoirValid_ = reservoirFill_;
     skipExtraction_ = true;
-    ancillary_.Reset();
+    ancillary_.ResetAfterSyncLoss();
     concealment_.Reset();
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -106,14 +107,27 @@ TEST(CoreDecoder, DeliversThePreviousFramesAncillaryBytes) {
     core::Mp3CoreDestroy(h);
 }
 
-TEST(CoreDecoder, FindsTheOriginalLengthRecordOnRequest) {
+namespace {
+
+// An original-length record: delay 0x451, length 0x6BAA8.
+std::vector<uint8_t> LengthRecord() {
     std::vector<uint8_t> record = {0xB4, 0x04, 0x51, 0x00, 0x06, 0xBA, 0xA8, 0, 0};
     pylo::bits::Crc crc = pylo::bits::Crc::Record8();
     crc.UpdateBytes(record.data(), 9);
     record.push_back(static_cast<uint8_t>(crc.Value()));
-    std::vector<uint8_t> second = record;
-    second.push_back(77);
-    const auto stream = AncillaryStream({record, {1, 2, 3}, {4}});
+    return record;
+}
+
+// Every call of a whole-stream decode with the length request on.
+struct LengthScan {
+    std::vector<uint32_t> statuses;
+    std::vector<uint32_t> delays, lengths;  // after each call
+    std::vector<std::vector<uint8_t>> runs; // ancillary bytes of each frame
+    int32_t type = -2;
+};
+
+LengthScan ScanWithLengthRequest(const std::vector<uint8_t>& stream) {
+    LengthScan scan;
     core::Mp3CoreHandle h = nullptr;
     core::Mp3CoreCreate(&h);
     size_t taken = 0;
@@ -130,17 +144,51 @@ TEST(CoreDecoder, FindsTheOriginalLengthRecordOnRequest) {
     a.lengthRequest = true;
     a.delay = &delay;
     a.length = &length;
-    ASSERT_EQ(core::Mp3CoreDecode(h, a), status::kOk);
-    EXPECT_EQ(delay, 0x451u);
-    EXPECT_EQ(length, 0x6BAA8u);
-    int32_t type = -1;
-    core::Mp3CoreOriginalLengthType(h, &type);
-    EXPECT_EQ(type, 1);
-    ASSERT_EQ(core::Mp3CoreDecode(h, a), status::kOk);
-    // Frame 1's bytes without the record.
-    std::vector<uint8_t> got(anc.begin(), anc.begin() + a.ancillaryCount);
-    EXPECT_EQ(got, std::vector<uint8_t>(MainBytes() - 10, 0));
+    for (uint32_t st = core::Mp3CoreDecode(h, a);
+         st != status::kSyncEof && scan.statuses.size() < 50; st = core::Mp3CoreDecode(h, a)) {
+        scan.statuses.push_back(st);
+        scan.delays.push_back(delay);
+        scan.lengths.push_back(length);
+        if (st == status::kOk)
+            scan.runs.emplace_back(anc.begin(), anc.begin() + a.ancillaryCount);
+    }
+    core::Mp3CoreOriginalLengthType(h, &scan.type);
     core::Mp3CoreDestroy(h);
+    return scan;
+}
+
+} // namespace
+
+TEST(CoreDecoder, FindsTheOriginalLengthRecordOnRequest) {
+    const LengthScan scan =
+        ScanWithLengthRequest(AncillaryStream({LengthRecord(), {1, 2, 3}, {4}}));
+    ASSERT_EQ(scan.runs.size(), 3u);
+    EXPECT_EQ(scan.delays[0], 0x451u); // found by the first call
+    EXPECT_EQ(scan.lengths[0], 0x6BAA8u);
+    EXPECT_EQ(scan.type, 1);
+    // Frame 1's bytes without the record.
+    EXPECT_EQ(scan.runs[1], std::vector<uint8_t>(MainBytes() - 10, 0));
+    EXPECT_EQ(scan.runs[2], Padded({1, 2, 3}));
+}
+
+// A loss of synchronisation later in the stream neither clears the record's
+// delay and length nor takes record bytes out of later ancillary runs.
+TEST(CoreDecoder, RecordOutlastsALossOfSync) {
+    auto stream = AncillaryStream({LengthRecord(), {1, 2, 3}, {4}});
+    stream.insert(stream.end(), 50, 0);
+    const auto after = AncillaryStream({{5}, {6}, {7}});
+    stream.insert(stream.end(), after.begin(), after.end());
+    const LengthScan scan = ScanWithLengthRequest(stream);
+    EXPECT_NE(std::find(scan.statuses.begin(), scan.statuses.end(), status::kSyncLost),
+              scan.statuses.end());
+    EXPECT_EQ(scan.delays.back(), 0x451u);
+    EXPECT_EQ(scan.lengths.back(), 0x6BAA8u);
+    EXPECT_EQ(scan.type, 1);
+    // Frame 3 is refused by the countdown (zeros follow it).
+    ASSERT_EQ(scan.runs.size(), 5u);
+    EXPECT_TRUE(scan.runs[2].empty()); // the first frame after the loss
+    EXPECT_EQ(scan.runs[3], Padded({5}));
+    EXPECT_EQ(scan.runs[4], Padded({6}));
 }
 
 TEST(CoreDecoder, ChunkSizesDoNotChangeTheOutput) {

@@ -46,8 +46,6 @@ class FrameSynchroniser {
 
     // Back to the initial state: the next request searches.
     void Reset();
-    // Forces the next request to search (for instance after the caller dropped input).
-    void Resync() { lastEvent_ = SyncEvent::NeedData; }
 
     // Lets a user keep the confirmation going for one more frame (used while
     // main data is still missing shortly after synchronisation).
@@ -56,8 +54,6 @@ class FrameSynchroniser {
     bool InSync() const {
         return lastEvent_ == SyncEvent::Frame || lastEvent_ == SyncEvent::FrameIncomplete;
     }
-    uint32_t FixedBits() const { return fixedBits_; }
-    SyncEvent LastEvent() const { return lastEvent_; }
 
   private:
     SyncEvent Search(const uint8_t* data, size_t sizeBits, size_t& position, FrameHeader& header);
