@@ -1,9 +1,25 @@
 # Helpers every folder uses to declare its tests, benchmarks and fuzz targets.
 include(CTest)
 
+# The conformance streams (pairs NAME.bit / NAME.pcm) are not part of the
+# repository: they sit beside it unless PYLO_CONFORMANCE_DIR (in the
+# environment at the first configure, or given with -D) names their folder.
+if(DEFINED ENV{PYLO_CONFORMANCE_DIR})
+  set(pylo_conformance_default "$ENV{PYLO_CONFORMANCE_DIR}")
+else()
+  set(pylo_conformance_default "${PROJECT_SOURCE_DIR}/../shared/conformance")
+endif()
+set(PYLO_CONFORMANCE_DIR "${pylo_conformance_default}" CACHE PATH
+    "Folder of the Layer III conformance streams")
+if(NOT PYLO_FUZZ AND NOT IS_DIRECTORY "${PYLO_CONFORMANCE_DIR}")
+  message(WARNING "No conformance streams at ${PYLO_CONFORMANCE_DIR}: the tests that decode "
+                  "them will fail. Set PYLO_CONFORMANCE_DIR to their folder.")
+endif()
+
 # pylo_add_test(NAME SOURCES ... LIBS ... [LABELS ...])
 # A GoogleTest executable registered with CTest. Tests find the repository and
-# the build tree through PYLO_SOURCE_DIR / PYLO_BINARY_DIR in their environment.
+# the build tree through PYLO_SOURCE_DIR / PYLO_BINARY_DIR in their environment,
+# the conformance streams through PYLO_CONFORMANCE_DIR.
 function(pylo_add_test name)
   if(PYLO_FUZZ)
     return()
@@ -13,7 +29,8 @@ function(pylo_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "PYLO_SOURCE_DIR=${PROJECT_SOURCE_DIR};PYLO_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    ENVIRONMENT
+    "PYLO_SOURCE_DIR=${PROJECT_SOURCE_DIR};PYLO_BINARY_DIR=${PROJECT_BINARY_DIR};PYLO_CONFORMANCE_DIR=${PYLO_CONFORMANCE_DIR}"
     TIMEOUT 900)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
