@@ -2,24 +2,21 @@
 include(CTest)
 
 # The conformance streams (pairs NAME.bit / NAME.pcm) are not part of the
-# repository: they sit beside it unless PYLO_CONFORMANCE_DIR (in the
-# environment at the first configure, or given with -D) names their folder.
+# repository. The tests look for them in the folder that PYLO_CONFORMANCE_DIR
+# names in their environment, else beside the repository.
 if(DEFINED ENV{PYLO_CONFORMANCE_DIR})
-  set(pylo_conformance_default "$ENV{PYLO_CONFORMANCE_DIR}")
+  set(pylo_conformance_dir "$ENV{PYLO_CONFORMANCE_DIR}")
 else()
-  set(pylo_conformance_default "${PROJECT_SOURCE_DIR}/../shared/conformance")
+  set(pylo_conformance_dir "${PROJECT_SOURCE_DIR}/../shared/conformance")
 endif()
-set(PYLO_CONFORMANCE_DIR "${pylo_conformance_default}" CACHE PATH
-    "Folder of the Layer III conformance streams")
-if(NOT PYLO_FUZZ AND NOT IS_DIRECTORY "${PYLO_CONFORMANCE_DIR}")
-  message(WARNING "No conformance streams at ${PYLO_CONFORMANCE_DIR}: the tests that decode "
+if(NOT PYLO_FUZZ AND NOT IS_DIRECTORY "${pylo_conformance_dir}")
+  message(WARNING "No conformance streams at ${pylo_conformance_dir}: the tests that decode "
                   "them will fail. Set PYLO_CONFORMANCE_DIR to their folder.")
 endif()
 
 # pylo_add_test(NAME SOURCES ... LIBS ... [LABELS ...])
 # A GoogleTest executable registered with CTest. Tests find the repository and
-# the build tree through PYLO_SOURCE_DIR / PYLO_BINARY_DIR in their environment,
-# the conformance streams through PYLO_CONFORMANCE_DIR.
+# the build tree through PYLO_SOURCE_DIR / PYLO_BINARY_DIR in their environment.
 function(pylo_add_test name)
   if(PYLO_FUZZ)
     return()
@@ -29,8 +26,7 @@ function(pylo_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT
-    "PYLO_SOURCE_DIR=${PROJECT_SOURCE_DIR};PYLO_BINARY_DIR=${PROJECT_BINARY_DIR};PYLO_CONFORMANCE_DIR=${PYLO_CONFORMANCE_DIR}"
+    ENVIRONMENT "PYLO_SOURCE_DIR=${PROJECT_SOURCE_DIR};PYLO_BINARY_DIR=${PROJECT_BINARY_DIR}"
     TIMEOUT 900)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")

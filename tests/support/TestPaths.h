@@ -13,7 +13,7 @@ inline std::string BinaryDir() {
     const char* dir = std::getenv("PYLO_BINARY_DIR");
     return dir ? dir : ".";
 }
-// Folder of the conformance streams (PYLO_CONFORMANCE_DIR at configure time).
+// Folder of the conformance streams: PYLO_CONFORMANCE_DIR, else beside the repository.
 inline std::string ConformanceDir() {
     const char* dir = std::getenv("PYLO_CONFORMANCE_DIR");
     return dir ? dir : SourceDir() + "/../shared/conformance";
