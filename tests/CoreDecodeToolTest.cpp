@@ -32,7 +32,7 @@ TEST(CoreDecodeTool, DecodesAProtectedStreamAndCountsStatuses) {
     const std::string dir = ::testing::TempDir();
     const std::string wav = dir + "/tool_in.wav", mp3 = dir + "/tool_in.mp3";
     const std::string f32 = dir + "/tool_out.f32";
-    ASSERT_TRUE(RunQuiet("sox -n -r 48000 -c 2 -b 16 " + ShellQuote(wav) +
+    ASSERT_TRUE(RunQuiet("sox -R -n -r 48000 -c 2 -b 16 " + ShellQuote(wav) +
                          " synth 1 sine 700 && lame --quiet -t -p -b 160 " + ShellQuote(wav) + " " +
                          ShellQuote(mp3)));
     // Break the CRC of one frame in the middle (frames are 480 bytes): it is
@@ -65,7 +65,7 @@ TEST(CoreDecodeTool, SkipsTheId3v2Tag) {
     const std::string dir = ::testing::TempDir();
     const std::string wav = dir + "/tag_in.wav", mp3 = dir + "/tag_in.mp3";
     const std::string decoy = dir + "/tag_decoy.mp3", tagged = dir + "/tag_tagged.mp3";
-    ASSERT_TRUE(RunQuiet("sox -n -r 44100 -c 2 -b 16 " + ShellQuote(wav) +
+    ASSERT_TRUE(RunQuiet("sox -R -n -r 44100 -c 2 -b 16 " + ShellQuote(wav) +
                          " synth 0.5 sine 500 && lame --quiet -t -b 128 " + ShellQuote(wav) + " " +
                          ShellQuote(mp3) + " && lame --quiet -t -m m -b 64 " + ShellQuote(wav) +
                          " " + ShellQuote(decoy)));

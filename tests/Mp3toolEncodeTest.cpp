@@ -37,7 +37,7 @@ TEST(Mp3toolEncode, WritesAStreamWithItsRecordPatched) {
         SCOPED_TRACE(c.sox);
         pylo::test::TempDir dir;
         const std::string in = dir.File("in.wav"), out = dir.File("out.mp3");
-        ASSERT_EQ(RunCommand(std::string("sox -n ") + c.sox + " " + ShellQuote(in) +
+        ASSERT_EQ(RunCommand(std::string("sox -R -n ") + c.sox + " " + ShellQuote(in) +
                              " synth 1 sine 300-3000 gain -6")
                       .exitCode,
                   0);
@@ -67,7 +67,7 @@ TEST(Mp3toolEncode, RefusesWhatTheEncoderRefuses) {
     pylo::test::TempDir dir;
     const std::string in = dir.File("in.wav");
     ASSERT_EQ(
-        RunCommand("sox -n -r 44100 -c 2 -b 16 " + ShellQuote(in) + " synth 0.2 sine 440").exitCode,
+        RunCommand("sox -R -n -r 44100 -c 2 -b 16 " + ShellQuote(in) + " synth 0.2 sine 440").exitCode,
         0);
     const std::string base =
         Mp3tool() + " encode " + ShellQuote(in) + " " + ShellQuote(dir.File("out.mp3"));

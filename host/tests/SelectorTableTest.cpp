@@ -155,7 +155,7 @@ class SelectorTable : public ::testing::Test {
         const std::string wav = files_->File("tone.wav");
         mp3_ = files_->File("tone.mp3");
         using pylo::test::ShellQuote;
-        ASSERT_TRUE(pylo::test::RunQuiet("sox -n -r 44100 -c 2 -b 16 " + ShellQuote(wav) +
+        ASSERT_TRUE(pylo::test::RunQuiet("sox -R -n -r 44100 -c 2 -b 16 " + ShellQuote(wav) +
                                          " synth 0.5 sine 440"));
         ASSERT_TRUE(pylo::test::RunQuiet("lame --quiet -b 128 " + ShellQuote(wav) + " " +
                                          ShellQuote(mp3_)));

@@ -194,15 +194,27 @@ TEST_F(SpatialDecoderFixture, BadParameterDataFallsBackForThatFrameOnly) {
     payload.resize(20);
     EXPECT_EQ(Decode(TestSurroundFrame(payload), pcm), kTypeFallback);
     EXPECT_EQ(decoder->GetInfo().configuredType, kTypeStereoUpmix);
-    // A direct coarse level of 9 gives level 18: outside 0..16.
+    // Escaped frequency differences of 8 take the low-frequency channel to
+    // coarse level 12, level 24: outside 0..16.
     pylo::test::TestBits bits;
-    bits.Put(1, 1);
-    bits.Put(0xFFF, 12);
-    bits.Put(1, 1);
-    bits.Put(0x1F, 5);
-    bits.Put(0xFFFF, 16); // first group: 65535 -> leading value 9
-    for (int i = 0; i < 40; ++i)
-        bits.Put(0, 16);
+    bits.Put(1, 1);      // keep
+    bits.Put(0xFFF, 12); // channel-enable flags
+    bits.Put(1, 1);      // F0
+    bits.Put(0x1B, 5);   // all direct but the low-frequency channel
+    bits.Put(0, 1);      // F1
+    const auto centreGroups = [&bits] {
+        for (int i = 0; i < 8; ++i)
+            bits.Put(29524, 16); // 4, 4, 4, 4, 4 in base 9
+    };
+    centreGroups();
+    centreGroups();
+    bits.Put(0, 1);            // M1
+    bits.Put(3, 2);            // LAV 8: cross-set pairs are all escapes
+    bits.Put(0, 1);            // the escape
+    bits.Put(16 * 17 + 16, 9); // escape values 16, 16: differences 8, 8
+    centreGroups();
+    centreGroups();
+    bits.Put(0, 2); // no LSBs in either set
     EXPECT_EQ(Decode(TestSurroundFrame(bits.Bytes()), pcm), kTypeFallback);
     // Empty payload: removed, no usable side information.
     EXPECT_EQ(Decode(TestSurroundFrame({}), pcm), kTypeFallback);

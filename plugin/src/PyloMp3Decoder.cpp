@@ -2,6 +2,7 @@
 
 #include "mp3sdec/SurroundMp3Decoder.h"
 #include "plugin/AudioDataRange.h"
+#include "plugin/ProfileLoggerFor.h"
 #include "zorcore/Profiler.h"
 #include "zorcore/StreamException.h"
 #include "zorcore/StreamFlags.h"
@@ -20,17 +21,9 @@ namespace {
 constexpr int kEmptyFramesOnceInputUsed = 2000;
 constexpr int kEmptyFramesAtMost = 10000;
 
-// A profiled section whose logger exists once per label.
-tesscore::ProfileLogger* ProfileFor(std::unique_ptr<tesscore::ProfileLogger>& logger,
-                                    const char* label) {
-    if (!logger)
-        logger = tesscore::CreateNewProfileLogger(label);
-    return tesscore::IsConditionalProfiling() ? logger.get() : nullptr;
-}
-
 #define PYLO_PROFILE(name, label)                                                                  \
     static std::unique_ptr<tesscore::ProfileLogger> name##Logger;                                  \
-    tesscore::ProfileSection name(ProfileFor(name##Logger, label))
+    tesscore::ProfileSection name(ProfileLoggerFor(name##Logger, label))
 
 } // namespace
 

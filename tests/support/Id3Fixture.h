@@ -18,7 +18,7 @@ struct Id3v2Spec {
 // The four syncsafe digits of a 28-bit size.
 Bytes SyncsafeDigits(uint32_t size);
 // Header, a body of one text frame padded with zeros, and the "3DI" footer
-// when the spec's flags ask for one.
+// when the flags ask for one.
 Bytes Id3v2Tag(const Id3v2Spec& spec);
 // A 128-byte trailer with the title in its field.
 Bytes Id3v1Trailer(const std::string& title);

@@ -19,7 +19,7 @@ std::string LameFile(const std::string& name, const std::string& lameOptions, do
     const std::string wav = (dir / (name + ".wav")).string();
     const std::string part = mp3.string() + ".part";
     const bool made =
-        RunQuiet("sox -q -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
+        RunQuiet("sox -q -R -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
                  " -b 16 " + ShellQuote(wav) + " synth " + std::to_string(seconds) +
                  " sine 440 sine 1250 vol 0.5") &&
         RunQuiet("lame --quiet " + lameOptions + " " + ShellQuote(wav) + " " + ShellQuote(part));

@@ -71,11 +71,12 @@ bool ReadPcmValues(BitSource& in, int* a, int* b, int pairs, int levels) {
         int32_t field = in.Read(static_cast<unsigned>(PcmFieldWidth(levels, values)));
         if (field < 0)
             return false;
-        for (int i = values - 1; i > 0; --i) {
+        // Every value, the first included, is a remainder by Q: a field
+        // above Q^k - 1 still gives values in 0..Q-1.
+        for (int i = values - 1; i >= 0; --i) {
             Interleaved(a, b, start + i) = field % levels;
             field /= levels;
         }
-        Interleaved(a, b, start) = field;
     }
     return true;
 }

@@ -71,6 +71,29 @@ TEST(PcmGroups, WidthsAndRoundTrip) {
         }
 }
 
+TEST(PcmGroups, EveryValueOfAFieldIsARemainderByQ) {
+    // Fields of all ones hold more than Q^k - 1; the leading value is reduced
+    // by Q like the others, so every value lies in 0..Q-1.
+    struct Case {
+        int q;
+        int pairs;
+        std::vector<uint8_t> bytes;
+        std::vector<int> a, b;
+    };
+    const Case cases[] = {
+        {5, 1, {0xF8}, {1}, {1}},  // 31 = 6 * 5 + 1
+        {15, 1, {0xFF}, {0}, {0}}, // two 4-bit fields of 15
+        {9, 5, {0xFF, 0xFF, 0xFF, 0xFF}, {0, 8, 6, 8, 0}, {8, 0, 0, 8, 6}}, // 65535 -> 9,8,8,0,6
+    };
+    for (const Case& c : cases) {
+        MemoryBitSource in(c.bytes.data(), c.bytes.size());
+        std::vector<int> a(c.pairs), b(c.pairs);
+        ASSERT_TRUE(ReadPcmValues(in, a.data(), b.data(), c.pairs, c.q));
+        EXPECT_EQ(a, c.a) << c.q;
+        EXPECT_EQ(b, c.b) << c.q;
+    }
+}
+
 TEST(SpatialHeader, EncoderHeadIsTheTwelveBitForm) {
     SideInfoBitWriter w;
     const SpatialHeader h = EncoderHeader();

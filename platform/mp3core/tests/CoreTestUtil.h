@@ -117,7 +117,7 @@ inline std::vector<uint8_t> MakeEncoderStream(const std::string& name, const std
                                               const std::string& seconds = "1") {
     const std::string dir = ::testing::TempDir();
     const std::string wav = dir + "/" + name + ".wav", mp3 = dir + "/" + name + ".mp3";
-    const std::string cmd = "sox -n -r " + rate + " -c " + std::to_string(channels) + " -b 16 " +
+    const std::string cmd = "sox -R -n -r " + rate + " -c " + std::to_string(channels) + " -b 16 " +
                             wav + " synth " + seconds +
                             " pinknoise sine 523 gain -8 2>/dev/null && lame --quiet " + lameArgs +
                             " " + wav + " " + mp3;

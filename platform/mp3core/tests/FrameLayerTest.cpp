@@ -335,7 +335,7 @@ TEST(FrameCrc, DetectsAFlippedCrcOrSideInfoBit) {
 TEST(FrameLayer, WalksAProtectedStreamFromTheEncoder) {
     const std::string dir = ::testing::TempDir();
     const std::string wav = dir + "/frame_layer.wav", mp3 = dir + "/frame_layer.mp3";
-    const std::string cmd = "sox -n -r 44100 -c 2 -b 16 " + wav +
+    const std::string cmd = "sox -R -n -r 44100 -c 2 -b 16 " + wav +
                             " synth 1 sine 440 sine 660 2>/dev/null && lame --quiet -p -b 128 " +
                             wav + " " + mp3;
     ASSERT_EQ(std::system(cmd.c_str()), 0);

@@ -29,7 +29,7 @@ TEST_P(PeerAccuracy, WithinFullAccuracyOfPeer) {
     const std::string dir = ::testing::TempDir();
     const std::string wav = dir + "/peer_" + c.name + ".wav";
     const std::string mp3 = dir + "/peer_" + c.name + ".mp3";
-    const std::string cmd = std::string("sox -n -r ") + c.soxRate + " -c " +
+    const std::string cmd = std::string("sox -R -n -r ") + c.soxRate + " -c " +
                             std::to_string(c.soxChannels) + " -b 16 " + wav +
                             " synth 2 pinknoise sine 523 gain -8 2>/dev/null && lame --quiet -t " +
                             c.lameArgs + " " + wav + " " + mp3;

@@ -5,6 +5,7 @@
 #include "plugin/RiffChunkReader.h"
 #include "plugin/WaveFormatInfo.h"
 #include "plugin/WaveFormatReader.h"
+#include "pylo/host/MessageSink.h"
 #include "zorcore/Localizer.h"
 #include "zorcore/NumberText.h"
 
@@ -47,6 +48,12 @@ WaveProbe ProbeWave(const zorcore::File& file) {
                                                            : WaveProbe::kOtherWave;
 }
 
+// The warnings ask the host for its message sink again.
+void Warn(host::OpenRequest& request, const char* keyedText) {
+    if (host::MessageSink* sink = request.GetMessageSink())
+        sink->ReportWarning(zorcore::Localizer::Localize(keyedText).c_str());
+}
+
 zorcore::UString Description(const PyloMp3Decoder& reader) {
     bool vbr = false;
     const int32_t bitrate = static_cast<int32_t>(reader.GetBitrate(&vbr));
@@ -81,9 +88,9 @@ int32_t PyloMp3Interface::OpenForRead(host::OpenRequest* request) {
     const PyloMp3Decoder& reader = *handle->object;
     const zorcore::UString description = Description(reader);
     if (probe == WaveProbe::kWrappedMp3)
-        ReportWarning(zorcore::Localizer::Localize(kWaveWrappedWarning));
+        Warn(*request, kWaveWrappedWarning);
     if (reader.IsMp3Pro())
-        ReportWarning(zorcore::Localizer::Localize(kMp3ProWarning));
+        Warn(*request, kMp3ProWarning);
     bool vbr = false;
     request->SetFormatDescription(description.c_str());
     request->SetBitrate(static_cast<int32_t>(reader.GetBitrate(&vbr)));

@@ -1,7 +1,7 @@
 // Delivering sample frames of an open file: from the current decoded frame,
 // decoding forwards, or re-opening the file to go backwards.
+#include "plugin/ProfileLoggerFor.h"
 #include "plugin/PyloMp3Interface.h"
-#include "zorcore/Profiler.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,13 +9,6 @@
 namespace pylo {
 
 namespace {
-
-tesscore::ProfileLogger* Logger(std::unique_ptr<tesscore::ProfileLogger>& logger,
-                                const char* label) {
-    if (!logger)
-        logger = tesscore::CreateNewProfileLogger(label);
-    return tesscore::IsConditionalProfiling() ? logger.get() : nullptr;
-}
 
 // Copies n frames of every channel into the host's buffers at `delivered`.
 // A missing host buffer is refused like a failed copy.
@@ -33,7 +26,7 @@ bool CopyChannels(const PyloMp3Decoder& reader, host::ReadRequest& request, uint
 
 int32_t PyloMp3Interface::ReadSamples(ReadHandle* handle, host::ReadRequest* request) {
     static std::unique_ptr<tesscore::ProfileLogger> callLogger, preLogger, copyLogger;
-    tesscore::ProfileSection call(Logger(callLogger, "PyloMP3::ReadSamples"));
+    tesscore::ProfileSection call(ProfileLoggerFor(callLogger, "PyloMP3::ReadSamples"));
     if (!handle->object)
         return host::kDecodeFailed;
     PyloMp3Decoder& reader = *handle->object;
@@ -46,7 +39,7 @@ int32_t PyloMp3Interface::ReadSamples(ReadHandle* handle, host::ReadRequest* req
         int32_t count = 0;
         {
             tesscore::ProfileSection pre(
-                Logger(preLogger, "PyloMP3::ReadSamples: Pre-ReadSamples"));
+                ProfileLoggerFor(preLogger, "PyloMP3::ReadSamples: Pre-ReadSamples"));
             reader.CurrentFrame(&start, &count);
             if (position < start) {
                 reader.Reopen();
@@ -66,7 +59,7 @@ int32_t PyloMp3Interface::ReadSamples(ReadHandle* handle, host::ReadRequest* req
             }
         }
         tesscore::ProfileSection copy(
-            Logger(copyLogger, "PyloMP3::ReadSamples:  inReadFile.ReadSamples"));
+            ProfileLoggerFor(copyLogger, "PyloMP3::ReadSamples:  inReadFile.ReadSamples"));
         const int32_t n = static_cast<int32_t>(std::min<uint64_t>(
             start + static_cast<uint64_t>(count) - position, static_cast<uint64_t>(wanted)));
         if (!CopyChannels(reader, *request, position, n, delivered))
