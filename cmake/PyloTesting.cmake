@@ -1,6 +1,19 @@
 # Helpers every folder uses to declare its tests, benchmarks and fuzz targets.
 include(CTest)
 
+# The conformance streams (pairs NAME.bit / NAME.pcm) are not part of the
+# repository. The tests look for them in the folder that PYLO_CONFORMANCE_DIR
+# names in their environment, else beside the repository.
+if(DEFINED ENV{PYLO_CONFORMANCE_DIR})
+  set(pylo_conformance_dir "$ENV{PYLO_CONFORMANCE_DIR}")
+else()
+  set(pylo_conformance_dir "${PROJECT_SOURCE_DIR}/../shared/conformance")
+endif()
+if(NOT PYLO_FUZZ AND NOT IS_DIRECTORY "${pylo_conformance_dir}")
+  message(WARNING "No conformance streams at ${pylo_conformance_dir}: the tests that decode "
+                  "them will fail. Set PYLO_CONFORMANCE_DIR to their folder.")
+endif()
+
 # pylo_add_test(NAME SOURCES ... LIBS ... [LABELS ...])
 # A GoogleTest executable registered with CTest. Tests find the repository and
 # the build tree through PYLO_SOURCE_DIR / PYLO_BINARY_DIR in their environment.

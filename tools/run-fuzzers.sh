@@ -16,9 +16,11 @@ for t in "${targets[@]}"; do
   [ -x "$t" ] || continue
   name=$(basename "$t")
   corpus="$build/fuzz-corpus/$name"
-  mkdir -p "$corpus"
+  mkdir -p "$corpus" "$build/fuzz-artifacts"
   seeds="fuzz/seeds/${name#fuzz_}"
-  args=(-max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0)
+  # Inputs that crash or time out are kept in the build tree, not the checkout.
+  args=(-max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0
+        -artifact_prefix="$build/fuzz-artifacts/$name-")
   ( "$t" "${args[@]}" "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) \
       >"$build/$name.log" 2>&1 ) &
   pids+=($!)

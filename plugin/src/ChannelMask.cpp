@@ -11,10 +11,6 @@ constexpr std::array<uint32_t, kSpeakerMaskBits> kChannelIds = {
 
 } // namespace
 
-uint32_t ChannelIdForMaskBit(int bit) {
-    return bit >= 0 && bit < kSpeakerMaskBits ? kChannelIds[bit] : 0;
-}
-
 void ChannelMaskToChannels(uint32_t mask, std::vector<uint32_t>& channels, int32_t channelCount) {
     channels.clear();
     for (int bit = 0; bit < kSpeakerMaskBits; ++bit) {

@@ -13,7 +13,10 @@ inline std::string BinaryDir() {
     const char* dir = std::getenv("PYLO_BINARY_DIR");
     return dir ? dir : ".";
 }
-// Conformance streams live beside the repository.
-inline std::string ConformanceDir() { return SourceDir() + "/../shared/conformance"; }
+// Folder of the conformance streams: PYLO_CONFORMANCE_DIR, else beside the repository.
+inline std::string ConformanceDir() {
+    const char* dir = std::getenv("PYLO_CONFORMANCE_DIR");
+    return dir ? dir : SourceDir() + "/../shared/conformance";
+}
 
 } // namespace pylo::test

@@ -7,7 +7,6 @@ namespace pylo {
 // The wave speaker-mask bits 0 to 17 and the host channel identifiers they
 // stand for (front left 100, front right 101, ... top back right 116).
 constexpr int kSpeakerMaskBits = 18;
-uint32_t ChannelIdForMaskBit(int bit);
 
 // Host channel identifiers of the set bits, lowest bit first, up to
 // channelCount of them (at least one); padded with 0 up to channelCount.
