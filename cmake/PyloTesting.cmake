@@ -25,8 +25,12 @@ function(pylo_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})
+  # Each test program gets scratch space of its own inside its build tree, so
+  # two builds (or two programs) never share temporary file names.
+  set(scratch ${CMAKE_CURRENT_BINARY_DIR}/scratch-${name})
+  file(MAKE_DIRECTORY ${scratch})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "PYLO_SOURCE_DIR=${PROJECT_SOURCE_DIR};PYLO_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    ENVIRONMENT "PYLO_SOURCE_DIR=${PROJECT_SOURCE_DIR};PYLO_BINARY_DIR=${PROJECT_BINARY_DIR};TMPDIR=${scratch};TEST_TMPDIR=${scratch}"
     TIMEOUT 900)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
