@@ -3,6 +3,8 @@
 #include <mp3core/CoreStatus.h>
 #include <mp3core/Mp3Core.h>
 
+#include "FileBytes.h"
+
 #include <mpg123.h>
 
 #include <algorithm>
@@ -16,19 +18,6 @@ namespace core = pylo::mp3core;
 
 namespace {
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::vector<uint8_t> out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return out;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
-        out.insert(out.end(), buffer, buffer + n);
-    std::fclose(f);
-    return out;
-}
-
 std::vector<uint8_t> MakeStream(int kbps) {
     const std::string base = "/tmp/pylo_bench_core_" + std::to_string(kbps);
     const std::string cmd = "sox -n -r 44100 -c 2 -b 16 " + base +
@@ -37,7 +26,7 @@ std::vector<uint8_t> MakeStream(int kbps) {
                             std::to_string(kbps) + " " + base + ".wav " + base + ".mp3";
     if (std::system(cmd.c_str()) != 0)
         return {};
-    return ReadBytes(base + ".mp3");
+    return pylo::test::ReadFileBytesOrEmpty(base + ".mp3");
 }
 
 // Returns decoded samples (all channels), or 0 on failure.

@@ -23,6 +23,13 @@ Bytes ReadFileBytes(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+Bytes ReadFileBytesOrEmpty(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 Bytes ReadFileRange(const std::string& path, uint64_t offset, size_t count) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

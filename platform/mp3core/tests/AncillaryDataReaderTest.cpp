@@ -1,4 +1,5 @@
 #include "AncillaryDataReader.h"
+#include "OriginalLengthStream.h"
 
 #include <pylo/bits/Crc.h>
 
@@ -28,22 +29,6 @@ std::vector<uint8_t> Extract(AncillaryDataReader& a, const std::vector<uint8_t>&
         EXPECT_EQ(out[n], 0) << "terminator";
     }
     return std::vector<uint8_t>(out.begin(), out.begin() + n);
-}
-
-std::vector<uint8_t> Record(uint8_t marker, uint16_t delay, uint32_t length) {
-    std::vector<uint8_t> r = {marker,
-                              static_cast<uint8_t>(delay >> 8),
-                              static_cast<uint8_t>(delay),
-                              static_cast<uint8_t>(length >> 24),
-                              static_cast<uint8_t>(length >> 16),
-                              static_cast<uint8_t>(length >> 8),
-                              static_cast<uint8_t>(length),
-                              0,
-                              0};
-    pylo::bits::Crc crc = pylo::bits::Crc::Record8();
-    crc.UpdateBytes(r.data(), 9);
-    r.push_back(static_cast<uint8_t>(crc.Value()));
-    return r;
 }
 
 } // namespace
@@ -93,7 +78,7 @@ TEST(AncillaryDataReader, FirstRunWithVbrHeaderIsWithheld) {
 TEST(AncillaryDataReader, FindsTheOriginalLengthRecordAndHidesIt) {
     AncillaryDataReader a;
     std::vector<uint8_t> frame = {0x11, 0x22, 0xB4, 0x00, 0x00}; // a false marker first
-    const std::vector<uint8_t> record = Record(0xB4, 1105, 441000);
+    const std::vector<uint8_t> record = pylo::test::TestOriginalLengthRecord(1105, 441000);
     frame.insert(frame.end(), record.begin(), record.end());
     frame.push_back(0x33);
     std::vector<uint8_t> reservoir = Reservoir(frame);
@@ -123,14 +108,14 @@ TEST(AncillaryDataReader, VbrHeaderFrameDefersTheScanAndBadCrcIsIgnored) {
     a.ScanOriginalLength(true, reservoir.data(), 0, 0, header.size() * 8, &delay, &length);
     EXPECT_EQ(delay, 0u);
     EXPECT_EQ(a.RecordType(), -1);
-    std::vector<uint8_t> broken = Record(0xB4, 576, 1000);
+    std::vector<uint8_t> broken = pylo::test::TestOriginalLengthRecord(576, 1000);
     broken[9] ^= 1;
     reservoir = Reservoir(broken);
     a.ScanOriginalLength(true, reservoir.data(), 0, 0, broken.size() * 8, &delay, &length);
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(a.RecordType(), -1);
     // That frame ended the scan: a good record in a later frame is not looked for.
-    std::vector<uint8_t> good = Record(0xB4, 576, 1000);
+    std::vector<uint8_t> good = pylo::test::TestOriginalLengthRecord(576, 1000);
     reservoir = Reservoir(good);
     length = 9;
     a.ScanOriginalLength(true, reservoir.data(), 0, 0, good.size() * 8, &delay, &length);

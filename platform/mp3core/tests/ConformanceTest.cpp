@@ -25,8 +25,8 @@ class Conformance : public ::testing::TestWithParam<ConformanceCase> {};
 TEST_P(Conformance, MatchesReference) {
     const ConformanceCase c = GetParam();
     const std::string base = pylo::test::ConformanceDir() + "/" + c.name;
-    const auto bits = ReadBytes(base + ".bit");
-    const auto pcm = ReadBytes(base + ".pcm");
+    const auto bits = ReadFileBytesOrEmpty(base + ".bit");
+    const auto pcm = ReadFileBytesOrEmpty(base + ".pcm");
     ASSERT_FALSE(bits.empty());
     ASSERT_FALSE(pcm.empty());
     std::vector<double> ref(pcm.size() / 2);
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Free format is refused: nothing is decoded and the stream ends cleanly.
 TEST(ConformanceRefused, FreeFormatDecodesNothing) {
-    const auto bits = ReadBytes(pylo::test::ConformanceDir() + "/l3-he_free.bit");
+    const auto bits = ReadFileBytesOrEmpty(pylo::test::ConformanceDir() + "/l3-he_free.bit");
     ASSERT_FALSE(bits.empty());
     const Decoded d = DecodeAll(bits);
     EXPECT_EQ(d.frames, 0u);

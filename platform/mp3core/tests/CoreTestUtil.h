@@ -2,6 +2,8 @@
 #include "mp3core/CoreStatus.h"
 #include "mp3core/Mp3Core.h"
 
+#include "FileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,18 +17,7 @@ namespace coretest {
 
 namespace core = pylo::mp3core;
 
-inline std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::vector<uint8_t> out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return out;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
-        out.insert(out.end(), buffer, buffer + n);
-    std::fclose(f);
-    return out;
-}
+using pylo::test::ReadFileBytesOrEmpty;
 
 struct Decoded {
     std::vector<float> pcm;
@@ -123,7 +114,7 @@ inline std::vector<uint8_t> MakeEncoderStream(const std::string& name, const std
                             " " + wav + " " + mp3;
     if (std::system(cmd.c_str()) != 0)
         return {};
-    return ReadBytes(mp3);
+    return ReadFileBytesOrEmpty(mp3);
 }
 
 } // namespace coretest

@@ -39,7 +39,7 @@ TEST_P(PeerAccuracy, WithinFullAccuracyOfPeer) {
     const std::vector<float> peer = DecodeWithPeer(mp3, rate, channels);
     ASSERT_FALSE(peer.empty());
     std::vector<double> reference(peer.begin(), peer.end());
-    const Decoded ours = DecodeAll(ReadBytes(mp3), 1000);
+    const Decoded ours = DecodeAll(ReadFileBytesOrEmpty(mp3), 1000);
     EXPECT_EQ(ours.channels, static_cast<unsigned>(channels));
     EXPECT_EQ(ours.sampleRate, static_cast<unsigned>(rate));
     EXPECT_EQ(ours.pcm.size(), peer.size());
