@@ -80,9 +80,10 @@ int PyloMp3Decoder::OpenCodec(int mode, const uint8_t* priming, uint32_t count,
     return kOpened;
 }
 
-int PyloMp3Decoder::Open(const zorcore::File& file) {
+int PyloMp3Decoder::Open(const zorcore::File& file, uint64_t audioStart) {
     try {
         file_ = file;
+        audioStart_ = audioStart;
         auto stream =
             std::make_unique<zorcore::IPlatformByteStream>(file_, zorcore::kStreamFlagsDefault);
         stream_ = std::move(stream);
@@ -93,6 +94,10 @@ int PyloMp3Decoder::Open(const zorcore::File& file) {
         id3v2Revision_ = range.id3v2Revision;
         dataStart_ = range.start;
         dataEnd_ = range.end;
+        // The chunks in front of a wrapped stream's data may be longer than
+        // the priming read: the decoder starts where the data chunk does.
+        if (audioStart > dataStart_ && audioStart < dataEnd_)
+            dataStart_ = audioStart;
 
         std::vector<uint8_t> priming(kPrimingBytes, 0);
         const uint32_t wanted =
@@ -128,8 +133,9 @@ int PyloMp3Decoder::Open(const zorcore::File& file) {
 int PyloMp3Decoder::Reopen() {
     try {
         const zorcore::File file = file_;
+        const uint64_t audioStart = audioStart_;
         Reset();
-        return Open(file);
+        return Open(file, audioStart);
     } catch (const std::bad_alloc&) {
         return kException;
     }

@@ -324,11 +324,15 @@ TEST(ReadThroughInterface, WaveWrappedMp3ReadsLikeThePlainFile) {
     const std::string plain = Lame("plain_wave", {44100, 2, "-b 128 -t", 0.7});
     Reader reference(plain);
     const std::vector<float> want = reference.ReadAll();
-    for (const char* extra : {"", "-rf64 always"}) {
-        SCOPED_TRACE(extra);
-        const std::string wav = dir.File(std::string("w") + (extra[0] ? "64" : "") + ".wav");
-        ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -i " + ShellQuote(plain) + " -c:a copy -f wav " +
-                             extra + " " + ShellQuote(wav)));
+    // The last one holds a comment chunk of 9,000 bytes in front of the data
+    // chunk, more than the reader's priming read.
+    const std::string comment = "-metadata comment=" + std::string(9000, 'x');
+    int n = 0;
+    for (const std::string& extra : {std::string(), std::string("-rf64 always"), comment}) {
+        SCOPED_TRACE(extra.substr(0, 30));
+        const std::string wav = dir.File("w" + std::to_string(n++) + ".wav");
+        ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -i " + ShellQuote(plain) + " -c:a copy " + extra +
+                             " -f wav " + ShellQuote(wav)));
         Reader reader(wav);
         ASSERT_EQ(reader.openStatus, 0);
         ASSERT_EQ(reader.session.sink.warnings.size(), 1u);

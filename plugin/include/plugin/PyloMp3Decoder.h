@@ -35,8 +35,10 @@ class PyloMp3Decoder {
     PyloMp3Decoder(const PyloMp3Decoder&) = delete;
     PyloMp3Decoder& operator=(const PyloMp3Decoder&) = delete;
 
-    // Only called on a reset reader.
-    int Open(const zorcore::File& file);
+    // Only called on a reset reader. `audioStart` is where the MP3 data of a
+    // wave-wrapped file starts (its "data" chunk body), 0 for a plain file;
+    // the reader keeps it for Reopen.
+    int Open(const zorcore::File& file, uint64_t audioStart = 0);
     void Reset();
     int Reopen();
 
@@ -70,6 +72,7 @@ class PyloMp3Decoder {
     uint32_t Word(int index) const { return description_.word[index]; }
 
     zorcore::File file_;
+    uint64_t audioStart_ = 0;
     std::unique_ptr<zorcore::IPlatformByteStream> stream_;
     mp3sdec::SurroundMp3Decoder::Handle* codec_ = nullptr;
     uint64_t dataStart_ = 0;
