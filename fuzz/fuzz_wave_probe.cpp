@@ -1,8 +1,7 @@
 // Wave probe and tag scanners on arbitrary file contents: the chunk scan, the
-// "fmt " chunk and the audio data range must stay within the file. The last
-// input byte also extends the file with up to 16 GiB of zeros (a sparse
-// tail), so that the chunk walk meets long files; the run's timeout then
-// catches a walk that is not bounded.
+// "fmt " chunk and the audio data range must stay within the file. The chunk
+// walk also meets long files: the input followed by gigabytes of zeros.
+#include "../tests/support/ZeroTailStream.h"
 #include "plugin/AudioDataRange.h"
 #include "plugin/RiffChunkReader.h"
 #include "plugin/WaveFormatReader.h"
@@ -15,11 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Zeros appended to an input: its last byte times 64 MiB.
-uint64_t ZeroTailLength(const uint8_t* data, size_t size) {
-    return size == 0 ? 0 : uint64_t{data[size - 1]} << 26;
-}
 
 // The file each input is written to, removed when the run ends.
 struct ScratchFile {
@@ -38,21 +32,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::fwrite(data, 1, size, out);
     std::fclose(out);
-    const uint64_t length = size + ZeroTailLength(data, size);
-    if (::truncate(path.c_str(), static_cast<off_t>(length)) != 0) {
-        return 0;
-    }
 
     const zorcore::File file(zorcore::FromUtf8(path));
     const pylo::RiffChunkReader chunks(file, false);
     for (const pylo::RiffChunkEntry& c : chunks.Chunks()) {
-        if (c.dataOffset + c.size > length || c.size == 0 || c.id == 0) {
+        if (c.dataOffset + c.size > size || c.size == 0 || c.id == 0) {
             std::abort();
         }
     }
     const pylo::WaveFormatInfo info = pylo::WaveFormatReader(file, chunks, false).Format();
-    if (info.extraBytes.size() > length) {
+    if (info.extraBytes.size() > size) {
         std::abort();
+    }
+
+    // The same bytes followed by gigabytes of zeros, when the last byte is
+    // 0xF0 or above: the walk over the tail must stay bounded and in the file.
+    if (size > 0 && data[size - 1] >= 0xF0) {
+        const uint64_t length = size + (uint64_t{data[size - 1] - 0xEFu} << 30);
+        pylo::test::ZeroTailStream tail(std::vector<uint8_t>(data, data + size), length);
+        pylo::RiffChunkReader walked(file, false);
+        walked.ScanStream(tail);
+        if (tail.Reads() > 2 * pylo::RiffChunkReader::kMaxChunkHeaders + 3) {
+            std::abort();
+        }
+        for (const pylo::RiffChunkEntry& c : walked.Chunks()) {
+            if (c.dataOffset + c.size > length) {
+                std::abort();
+            }
+        }
     }
 
     zorcore::IMemoryByteStream stream(data, size);

@@ -1,14 +1,12 @@
 #include "plugin/RiffChunkReader.h"
 #include "plugin/FourCC.h"
-#include "zorcore/StreamException.h"
 
 #include "FileBytes.h"
 #include "RiffFixture.h"
 #include "TempDir.h"
+#include "ZeroTailStream.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 using namespace pylo;
 using namespace pylo::test;
@@ -212,47 +210,6 @@ TEST(FourCC, TextForms) {
     EXPECT_EQ(WaveFormId(), StringToFourCC("WAVE"));
     EXPECT_EQ(DataChunkId(), StringToFourCC("data"));
 }
-
-namespace {
-
-// A stream of `head` followed by zeros up to `length` bytes, as a sparse file
-// of that size reads, counting the reads. It gives up (as a failing disk
-// would) after a budget of reads far beyond a bounded walk, so that an
-// unbounded walk fails the test instead of running for hours.
-class ZeroTailStream final : public zorcore::IByteStream {
-  public:
-    ZeroTailStream(Bytes head, uint64_t length) : head_(std::move(head)), length_(length) {}
-    bool ReadByte(uint8_t& value) override { return ReadBlock(&value, 1) == 1; }
-    uint32_t ReadBlock(void* destination, uint32_t count) override {
-        if (++reads_ > kReadBudget)
-            throw zorcore::StreamException(zorcore::StreamException::Kind::Read,
-                                           "read budget spent");
-        const uint64_t n = position_ < length_ ? std::min<uint64_t>(count, length_ - position_) : 0;
-        auto* out = static_cast<uint8_t*>(destination);
-        for (uint64_t i = 0; i < n; ++i) {
-            const uint64_t at = position_ + i;
-            out[i] = at < head_.size() ? head_[static_cast<size_t>(at)] : 0;
-        }
-        position_ += n;
-        bytes_ += n;
-        return static_cast<uint32_t>(n);
-    }
-    void CurPos(uint64_t position) override { position_ = position; }
-    uint64_t CurPos() const override { return position_; }
-    uint64_t Length() const override { return length_; }
-    uint64_t Reads() const { return reads_; }
-    uint64_t BytesRead() const { return bytes_; }
-
-  private:
-    static constexpr uint64_t kReadBudget = 10'000'000;
-    Bytes head_;
-    uint64_t length_;
-    uint64_t position_ = 0;
-    uint64_t reads_ = 0;
-    uint64_t bytes_ = 0;
-};
-
-} // namespace
 
 // Files of many gigabytes whose tail the walk reads as chunk headers: runs of
 // zeros and sample data of a wave file that was never given its sizes. The
