@@ -222,13 +222,20 @@ bool PyloMp3Decoder::DecodeFrame(int32_t* framesDecoded) {
 
 bool PyloMp3Decoder::AdvanceDecoder() {
     PYLO_PROFILE(section, "PyloMP3Decoder::AdvanceDecoder");
+    // Only calls that neither deliver samples nor take input count: junk of
+    // any length between or after the frames is read through.
     int tries = 0;
     while (!atEnd_) {
+        const uint64_t before = InputPosition();
         int32_t frames = 0;
         if (!DecodeFrame(&frames))
             return false;
         if (frames != 0)
             return true;
+        if (InputPosition() != before) {
+            tries = 0;
+            continue;
+        }
         ++tries;
         if (tries > kEmptyFramesOnceInputUsed && !HasMoreInput())
             return false;
@@ -315,7 +322,11 @@ bool PyloMp3Decoder::ReadTagRegion(int kind, uint64_t offset, uint64_t count, vo
 }
 
 bool PyloMp3Decoder::HasMoreInput() const {
-    return bufferPosition_ + static_cast<uint64_t>(bufferConsumed_) < dataEnd_;
+    return InputPosition() < dataEnd_;
+}
+
+uint64_t PyloMp3Decoder::InputPosition() const {
+    return bufferPosition_ + static_cast<uint64_t>(bufferConsumed_);
 }
 
 int32_t PyloMp3Decoder::GetChannelCount() const {

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ class Reader {
             PyloInterface(7, open.readHandle, static_cast<pylo::host::ReadRequest*>(&r));
         if (status)
             *status = s;
+        if (s != 0 && firstFailure == 0)
+            firstFailure = s;
         std::vector<float> samples;
         for (uint64_t i = 0; i < r.framesRead; ++i)
             for (int c = 0; c < channels; ++c)
@@ -98,6 +101,7 @@ class Reader {
     pylohost::HostFileFormat format{session};
     int32_t openStatus = -1;
     int64_t exactLength = -2;
+    int32_t firstFailure = 0; // the first non-zero status of a read
 };
 
 // Each warning of an open goes to a message sink fetched from the request for it.
@@ -480,6 +484,36 @@ TEST(ReadThroughInterface, BadInputGivesTheErrorTexts) {
         for (float s : samples)
             ASSERT_TRUE(std::isfinite(s)) << i;
     }
+}
+
+// Megabytes of junk between and after the frames (random bytes, then zeros,
+// which the file holds as a hole) are read through: every read succeeds and
+// both runs of frames are delivered.
+TEST(ReadThroughInterface, JunkOfAnyLengthIsReadThrough) {
+    TempDir dir;
+    const std::string part = Lame("junk_part", {44100, 2, "-b 128 -t", 0.5});
+    Reader alone(part);
+    const size_t partSamples = alone.ReadAll().size();
+    ASSERT_GT(partSamples, 0u);
+
+    const Bytes audio = ReadFileBytes(part);
+    Bytes random(size_t{17} << 20);
+    std::mt19937 generator(13);
+    for (uint8_t& b : random)
+        b = static_cast<uint8_t>(generator());
+    Bytes head = audio;
+    head.insert(head.end(), random.begin(), random.end());
+    head.insert(head.end(), audio.begin(), audio.end());
+    const std::string path = dir.File("junk.mp3");
+    WriteSparseFile(path, head, head.size() + (uint64_t{17} << 20));
+
+    Reader reader(path);
+    ASSERT_EQ(reader.openStatus, 0);
+    const std::vector<float> samples = reader.ReadAll();
+    EXPECT_EQ(reader.firstFailure, 0);
+    // Both runs, and perhaps a few frames that the random bytes happen to form.
+    EXPECT_GE(samples.size(), 2 * partSamples - 2 * 1152);
+    EXPECT_LE(samples.size(), 2 * partSamples + 20 * 2304);
 }
 
 TEST(ReadThroughInterface, MissingChannelBufferIsRefused) {

@@ -69,6 +69,8 @@ class PyloMp3Decoder {
   private:
     int OpenCodec(int mode, const uint8_t* priming, uint32_t count, uint32_t lengthArgument);
     void PrepareBuffers();
+    // File offset of the first compressed byte the codec has not taken.
+    uint64_t InputPosition() const;
     uint32_t Word(int index) const { return description_.word[index]; }
 
     zorcore::File file_;
