@@ -57,6 +57,22 @@ size_t XingOffset(uint32_t rate, bool singleChannel) {
     return singleChannel ? 21 : 36;
 }
 
+bool IsVbrHeaderFrame(const uint8_t* frame, size_t length) {
+    if (!frame || length < 4)
+        return false;
+    if (IsVbri(frame, length))
+        return true;
+    // The tag follows the 4-byte header and the side information: 32 or 17
+    // bytes in MPEG-1, 17 or 9 bytes in MPEG-2 and 2.5 (stereo or single channel).
+    const bool mpeg1 = (frame[1] & 0x08) != 0;
+    const bool singleChannel = (frame[3] >> 6) == 3;
+    const size_t offset = mpeg1 ? (singleChannel ? 21 : 36) : (singleChannel ? 13 : 21);
+    if (length < offset + 4)
+        return false;
+    return std::memcmp(frame + offset, "Xing", 4) == 0 ||
+           std::memcmp(frame + offset, "Info", 4) == 0;
+}
+
 bool PeekVbriCounts(const uint8_t* frame, size_t length, uint32_t& frames, uint32_t& bytes) {
     if (!IsVbri(frame, length))
         return false;

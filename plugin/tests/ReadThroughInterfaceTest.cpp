@@ -137,13 +137,6 @@ void ExpectSameAudio(const std::vector<float>& ours, const std::vector<float>& r
     EXPECT_TRUE(WithinFullAccuracy(d)) << "rms " << d.rms << " max " << d.max;
 }
 
-// libmpg123's decode as this reader delivers the stream: a "Info" frame, and
-// a "Xing" frame where the stream information does not look for one (below
-// 16,000 Hz), are decoded as audio.
-PeerDecode Reference(const std::string& path, int rate) {
-    return DecodeWithMpg123(path, StartsWithInfoFrame(path) || rate < 16000);
-}
-
 // How far libmpg123 and ffmpeg are apart on the stream (ffmpeg leaves out
 // the header frame and the encoder delay its tag names: aligned by search).
 std::string PeerVerdict(const TempDir& dir, const std::string& path, const PeerDecode& ref) {
@@ -179,6 +172,8 @@ const StreamCase kStreams[] = {
     {"mpeg2_mono_vbr_16k", {16000, 1, "-V 5", 1.0}},
     {"mpeg25_mono_cbr32_11k", {11025, 1, "-b 32", 1.0}},
     {"mpeg25_stereo_vbr_8k", {8000, 2, "-V 4", 1.0}},
+    {"mpeg25_stereo_vbr_12k", {12000, 2, "-V 6", 1.0}},
+    {"mpeg25_mono_cbr24_12k", {12000, 1, "-b 24", 1.0}},
     {"mpeg1_stereo_cbr320", {44100, 2, "-b 320 -m s", 0.6}},
 };
 
@@ -187,7 +182,9 @@ TEST(ReadThroughInterface, LameStreamsReadLikeLibmpg123) {
     for (const StreamCase& c : kStreams) {
         SCOPED_TRACE(c.name);
         const std::string path = Lame(c.name, c.spec);
-        const PeerDecode ref = Reference(path, c.spec.rate);
+        // libmpg123 leaves out a "Xing" or "Info" header frame at every rate, as
+        // this reader does.
+        const PeerDecode ref = DecodeWithMpg123(path);
         ASSERT_TRUE(ref.ok);
         Reader reader(path);
         ASSERT_EQ(reader.openStatus, 0);

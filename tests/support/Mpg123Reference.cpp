@@ -10,17 +10,14 @@
 
 namespace pylo::test {
 
-PeerDecode DecodeWithMpg123(const std::string& path, bool infoFrameAsAudio) {
+PeerDecode DecodeWithMpg123(const std::string& path) {
     PeerDecode out;
     int err = MPG123_OK;
     mpg123_handle* h = mpg123_new(nullptr, &err);
     if (!h)
         return out;
     mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
-    long flags = MPG123_QUIET | MPG123_FORCE_FLOAT;
-    if (infoFrameAsAudio)
-        flags |= MPG123_IGNORE_INFOFRAME;
-    mpg123_param(h, MPG123_ADD_FLAGS, flags, 0);
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_FLOAT, 0);
     if (mpg123_open(h, path.c_str()) == MPG123_OK) {
         int encoding = 0;
         mpg123_getformat(h, &out.rate, &out.channels, &encoding);
@@ -60,15 +57,6 @@ SampleDifference Difference(const float* a, const float* b, size_t count) {
 
 bool WithinFullAccuracy(const SampleDifference& d) {
     return d.rms < std::pow(2.0, -15) / std::sqrt(12.0) && d.max < std::pow(2.0, -14);
-}
-
-bool StartsWithInfoFrame(const std::string& path) {
-    const Bytes bytes = ReadFileBytes(path);
-    const size_t n = std::min<size_t>(bytes.size(), 64);
-    for (size_t i = 0; i + 4 <= n; ++i)
-        if (std::memcmp(bytes.data() + i, "Info", 4) == 0)
-            return true;
-    return false;
 }
 
 std::vector<float> ReadFloatFile(const std::string& path) {

@@ -45,4 +45,10 @@ bool ReadXingHeader(const uint8_t* frame, size_t length, XingHeader& out, uint32
 // Byte offset of a Xing header after the frame start, 0 below 16,000 Hz.
 size_t XingOffset(uint32_t sampleRate, bool singleChannel);
 
+// True when the frame starting at frame[0] carries a VBR header instead of
+// audio: a VBRI header, or the tag "Xing" or "Info" behind the side
+// information (at any sample rate; the offset follows from the MPEG version
+// and the channel mode of the frame header).
+bool IsVbrHeaderFrame(const uint8_t* frame, size_t length);
+
 } // namespace mp3sdec
