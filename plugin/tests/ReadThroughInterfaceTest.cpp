@@ -483,6 +483,29 @@ TEST(ReadThroughInterface, BadInputGivesTheErrorTexts) {
     }
 }
 
+// A Xing header that claims 0xFFFFFFFF frames is not trusted: the length
+// before the end is estimated from the data, as for a stream without header,
+// and its frame is still left out of the audio.
+TEST(ReadThroughInterface, BogusXingCountGivesAnEstimateFromTheData) {
+    TempDir dir;
+    const std::string vbr = Lame("bogus_xing", {44100, 2, "-V 2", 1.0});
+    Reader good(vbr);
+    const std::vector<float> want = good.ReadAll();
+    Bytes bytes = ReadFileBytes(vbr);
+    const size_t at = 36 + 8; // lame's frame count: after the tag and the flags
+    ASSERT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "Xing");
+    std::fill(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + 4),
+              0xFF);
+    const std::string path = dir.File("bogus.mp3");
+    WriteFileBytes(path, bytes);
+    Reader reader(path);
+    ASSERT_EQ(reader.openStatus, 0);
+    const int64_t frames = static_cast<int64_t>(want.size() / 2);
+    EXPECT_GT(reader.format.length, frames / 2);
+    EXPECT_LT(reader.format.length, frames * 2);
+    ExpectSameAudio(reader.ReadAll(), want);
+}
+
 // Megabytes of junk between and after the frames (random bytes, then zeros,
 // which the file holds as a hole) are read through: every read succeeds and
 // both runs of frames are delivered.
