@@ -6,6 +6,7 @@
 #include "LameFiles.h"
 #include "Mpg123Reference.h"
 #include "OriginalLengthStream.h"
+#include "PcmWave.h"
 #include "RunCommand.h"
 #include "TempDir.h"
 #include "TestPaths.h"
@@ -114,8 +115,11 @@ TEST(ReadCommands, OriginalLengthRecordTrimsInPlainAndSurroundMode) {
         uint32_t length;
         bool trims;
     };
-    const Case cases[] = {
-        {2257, 44100, true}, {700, 1000, true}, {0, 0, false}, {600, 0xFFFFFFFFu, false}};
+    const Case cases[] = {{2257, 44100, true},
+                          {700, 1000, true},
+                          {1105, 0, true},
+                          {0, 0, false},
+                          {600, 0xFFFFFFFFu, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "delay " << c.delay << " length " << c.length);
         const std::string path = dir.File("ofl.mp3");
@@ -145,6 +149,23 @@ TEST(ReadCommands, OriginalLengthRecordTrimsInPlainAndSurroundMode) {
     WriteFileBytes(silent, SilentRecordStream(like, 20, 1105, 17000));
     EXPECT_EQ(Mp3ToolDecode(dir, silent, "--trim").keys.at("frames"), "17000");
     EXPECT_EQ(HostDecode(dir, silent).keys.at("frames"), "17000");
+}
+
+// An export of no samples reads back as empty: the record's length 0 after
+// the encoder delay.
+TEST(ReadCommands, EmptyExportReadsBackEmpty) {
+    TempDir dir;
+    const std::string wav = dir.File("empty.wav");
+    WritePcmWave(wav, PcmWave{44100, 2, {}}, 16);
+    const std::string mp3 = dir.File("empty.mp3");
+    const CommandResult made =
+        RunCommand(Tool("/host/pylo-host") + " encode " + ShellQuote(wav) + " " + ShellQuote(mp3));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const Decoded d = HostDecode(dir, mp3);
+    ASSERT_EQ(d.exitCode, 0);
+    EXPECT_EQ(d.keys.at("frames"), "0");
+    EXPECT_EQ(d.keys.at("length_frames"), "0");
+    EXPECT_TRUE(d.samples.empty());
 }
 
 TEST(ReadCommands, HostInfoReportsFormatTagsAndTexts) {

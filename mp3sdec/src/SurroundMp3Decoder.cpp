@@ -159,7 +159,7 @@ bool OriginalLengthScan(Handle* h) {
         uint32_t delay = 0, length = 0;
         const uint32_t status = h->core->Decode(pcm.data(), kFrameBytes, &pcmBytes, anc.data(),
                                                 kAncillaryBytes, &ancCount, 1, &delay, &length);
-        if (mp3sdec::TrimLengthValid(length)) {
+        if (mp3sdec::TrimRecordValid(delay, length)) {
             h->description->word[StreamDescription::kOriginalLength] = 1;
             break;
         }
@@ -200,7 +200,7 @@ void RefreshDescription(Handle* h) {
 }
 
 bool TrimOn(const Handle* h) {
-    return h->trimEnabled && h->trim && mp3sdec::TrimLengthValid(h->trim->length);
+    return h->trimEnabled && h->trim && mp3sdec::TrimRecordValid(h->trim->delay, h->trim->length);
 }
 
 int OutputType(Handle* h, int32_t request) {

@@ -409,8 +409,11 @@ TEST(ReadThroughInterface, OriginalLengthRecordGivesTheExactLength) {
         uint32_t length;
         bool trimmed;
     };
-    const Case cases[] = {{2257, 44100, true}, {1000, 5000, true}, {0, 10, true},
-                          {3000, 30000, true}, {500, 0, false},    {500, 0xFFFFFFFFu, false}};
+    // A length of 0 after a delay is an empty original; without a delay, or
+    // the placeholder 0xFFFFFFFF, the length is not known.
+    const Case cases[] = {{2257, 44100, true},      {1000, 5000, true}, {0, 10, true},
+                          {3000, 30000, true},      {500, 0, true},     {0, 0, false},
+                          {500, 0xFFFFFFFFu, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "delay " << c.delay << " length " << c.length);
         const std::string path = dir.File("ofl.mp3");
