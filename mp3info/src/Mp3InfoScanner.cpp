@@ -199,7 +199,7 @@ bool Mp3InfoScanner::Scan(std::FILE* stream) {
     if (size < 0)
         return false;
     const uint64_t limit = size > static_cast<off_t>(kWindowBytes) ? size - kWindowBytes : 0;
-    const uint64_t start = Id3v2TagLength(stream);
+    const uint64_t start = static_cast<uint64_t>(here) + Id3v2TagLength(stream);
     if (start >= limit)
         return true;
     uint8_t window[kWindowBytes];

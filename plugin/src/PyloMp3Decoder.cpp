@@ -119,7 +119,9 @@ int PyloMp3Decoder::Open(const zorcore::File& file, uint64_t audioStart) {
             if (result != kOpened)
                 return result;
         }
-        mp3Pro_ = IsMp3ProFile(file_.FullPath());
+        // A wrapped stream's data chunk is searched, not the chunks before it.
+        const uint64_t wrappedStart = dataStart_ == audioStart ? audioStart : 0;
+        mp3Pro_ = IsMp3ProFile(file_.FullPath(), wrappedStart);
         return kOpened;
     } catch (const zorcore::StreamException&) {
         CloseDecoder();

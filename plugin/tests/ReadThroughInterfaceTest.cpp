@@ -370,6 +370,21 @@ TEST(ReadThroughInterface, Mp3ProFilesAreReadWithAWarning) {
     EXPECT_EQ(b.session.sink.warnings[0].substr(0, 17), "This Waveform Aud") << "wave first";
     EXPECT_EQ(b.session.sink.warnings[1], kPro);
     ExpectEachWarningFetchesTheSink(b.session);
+    // In front of the data chunk, a chunk that holds a plain stream: the
+    // probe looks at the data chunk, where the decoder starts, not at it.
+    const std::string behind = dir.File("pro-behind.wav");
+    WriteFileBytes(
+        behind,
+        RiffFixture()
+            .Chunk("fmt ", FmtExBody(0x55, 2, 22050, 1, 0, Bytes(12, 0)))
+            .Chunk("JUNK", Concatenate(BuildSyntheticFrames(fixture::LowRateStream(2, 200))))
+            .Chunk("data", frames)
+            .Build());
+    Reader c(behind);
+    ASSERT_EQ(c.openStatus, 0);
+    ASSERT_EQ(c.session.sink.warnings.size(), 2u);
+    EXPECT_EQ(c.session.sink.warnings[1], kPro);
+    EXPECT_EQ(c.ReadAll().size(), 300u * 576 * 2);
 }
 
 TEST(ReadThroughInterface, DescriptionAndSettingsText) {

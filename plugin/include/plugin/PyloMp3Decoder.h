@@ -103,7 +103,9 @@ class PyloMp3Decoder {
     int32_t id3v2Revision_ = 0;
 };
 
-// True when the file at the path carries mp3PRO data.
-bool IsMp3ProFile(const zorcore::UString& path);
+// True when the file at the path carries mp3PRO data; the search starts at
+// `audioStart` (a wave-wrapped file's data chunk), so that chunks in front of
+// the data are not scanned.
+bool IsMp3ProFile(const zorcore::UString& path, uint64_t audioStart = 0);
 
 } // namespace pylo
