@@ -28,7 +28,8 @@ PeerDecode DecodeWithMpg123(const std::string& path) {
             const size_t n = done / sizeof(float);
             const size_t at = out.samples.size();
             out.samples.resize(at + n);
-            std::memcpy(out.samples.data() + at, buffer.data(), n * sizeof(float));
+            if (n > 0)
+                std::memcpy(out.samples.data() + at, buffer.data(), n * sizeof(float));
             if (err == MPG123_NEW_FORMAT) {
                 mpg123_getformat(h, &out.rate, &out.channels, &encoding);
                 continue;
@@ -62,7 +63,8 @@ bool WithinFullAccuracy(const SampleDifference& d) {
 std::vector<float> ReadFloatFile(const std::string& path) {
     const Bytes bytes = ReadFileBytes(path);
     std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    if (!samples.empty())
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     return samples;
 }
 
