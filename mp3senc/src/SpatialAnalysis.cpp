@@ -75,8 +75,42 @@ float SafeSample(float v) {
     return std::isfinite(v) ? std::clamp(v, -kInputLimit, kInputLimit) : 0.0f;
 }
 
+// Smoothed spectra that have decayed to nothing are set to 0.
 float FlushTiny(float v) {
     return std::fabs(v) < kSpectrumFlush ? 0.0f : v;
+}
+
+// One block's update of a pair's smoothed spectra (coefficient a) from its
+// spectra A and B, and the energy |A|^2 + |B|^2 per bin. Plain arrays of
+// kBins values that do not overlap, so that the loop vectorises.
+void SmoothCrossSpectrum(const float* __restrict aRe, const float* __restrict aIm,
+                         const float* __restrict bRe, const float* __restrict bIm, float a,
+                         float* __restrict aa, float* __restrict bb, float* __restrict abRe,
+                         float* __restrict abIm, float* __restrict energy) {
+    const float keep = 1.0f - a;
+    for (size_t k = 0; k < kBins; ++k) {
+        const float pa = aRe[k] * aRe[k] + aIm[k] * aIm[k];
+        const float pb = bRe[k] * bRe[k] + bIm[k] * bIm[k];
+        const float cr = aRe[k] * bRe[k] + aIm[k] * bIm[k];
+        const float ci = aIm[k] * bRe[k] - aRe[k] * bIm[k];
+        aa[k] = FlushTiny(keep * aa[k] + a * pa);
+        bb[k] = FlushTiny(keep * bb[k] + a * pb);
+        abRe[k] = FlushTiny(keep * abRe[k] + a * cr);
+        abIm[k] = FlushTiny(keep * abIm[k] + a * ci);
+        energy[k] = pa + pb;
+    }
+}
+
+// Coherence per bin of the smoothed spectra: |S_AB| / sqrt(S_AA S_BB), with
+// the guard making silent bins fully coherent.
+void BinCoherence(const float* __restrict aa, const float* __restrict bb,
+                  const float* __restrict abRe, const float* __restrict abIm,
+                  float* __restrict coherence) {
+    for (size_t k = 0; k < kBins; ++k)
+        coherence[k] =
+            (abRe[k] * abRe[k] + abIm[k] * abIm[k] + kPowerGuard) / (aa[k] * bb[k] + kPowerGuard);
+    for (size_t k = 0; k < kBins; ++k)
+        coherence[k] = std::sqrt(coherence[k]);
 }
 
 pylo::dsp::ErbPartitionSettings PartitionSettings(uint32_t rate, float step, float startHz,
@@ -125,6 +159,9 @@ struct SpatialAnalysis::State {
     std::vector<float> downmixPower;
     std::vector<float> gains;
     Spectrum scratch;
+    std::vector<float> binCoherence = std::vector<float>(kBins, 0.0f);
+    std::vector<float> binEnergy = std::vector<float>(kBins, 0.0f);
+    std::vector<float> binPower = std::vector<float>(kBins, 0.0f);
     std::vector<float> time = std::vector<float>(kTransformSize, 0.0f);
 
     size_t Kept() const { return kOverlap + fill; }
@@ -208,10 +245,10 @@ void SpatialAnalysis::State::ForwardTransforms() {
     std::fill(lfe.re.begin() + from, lfe.re.end(), 0.0f);
     std::fill(lfe.im.begin() + from, lfe.im.end(), 0.0f);
     for (unsigned c = 0; c < kSpatialChannels; ++c) {
-        pylo::dsp::PartitionPower(parameterBands, spectrum[c].re.data(), spectrum[c].im.data(),
-                                  bandPower[c].data());
-        pylo::dsp::PartitionPower(gainBands, spectrum[c].re.data(), spectrum[c].im.data(),
-                                  gainBandPower[c].data());
+        pylo::dsp::BinPower(static_cast<int>(kBins), spectrum[c].re.data(), spectrum[c].im.data(),
+                            binPower.data());
+        pylo::dsp::PartitionMean(parameterBands, binPower.data(), bandPower[c].data());
+        pylo::dsp::PartitionMean(gainBands, binPower.data(), gainBandPower[c].data());
     }
 }
 
@@ -257,30 +294,16 @@ void SpatialAnalysis::State::PairCoherence(unsigned pair) {
     CrossSpectrum& s = cross[pair];
     const float a = smoothing;
     const float keep = 1.0f - a;
+    SmoothCrossSpectrum(xa.re.data(), xa.im.data(), xb.re.data(), xb.im.data(), a, s.aa.data(),
+                        s.bb.data(), s.abRe.data(), s.abIm.data(), binEnergy.data());
+    BinCoherence(s.aa.data(), s.bb.data(), s.abRe.data(), s.abIm.data(), binCoherence.data());
     for (int b = 0; b < parameterBands.count; ++b) {
         double weighted = 0.0;
         double energy = 0.0;
-        for (int kk = parameterBands.Begin(b); kk < parameterBands.End(b); ++kk) {
-            const size_t k = static_cast<size_t>(kk);
-            const float pa = xa.re[k] * xa.re[k] + xa.im[k] * xa.im[k];
-            const float pb = xb.re[k] * xb.re[k] + xb.im[k] * xb.im[k];
-            const float cr = xa.re[k] * xb.re[k] + xa.im[k] * xb.im[k];
-            const float ci = xa.im[k] * xb.re[k] - xa.re[k] * xb.im[k];
-            s.aa[k] = keep * s.aa[k] + a * pa;
-            s.bb[k] = keep * s.bb[k] + a * pb;
-            s.abRe[k] = FlushTiny(keep * s.abRe[k] + a * cr);
-            s.abIm[k] = FlushTiny(keep * s.abIm[k] + a * ci);
-            if (s.aa[k] < kSpectrumFlush)
-                s.aa[k] = 0.0f;
-            if (s.bb[k] < kSpectrumFlush)
-                s.bb[k] = 0.0f;
-            const double cross2 = static_cast<double>(s.abRe[k]) * s.abRe[k] +
-                                  static_cast<double>(s.abIm[k]) * s.abIm[k];
-            const double coh = std::sqrt((cross2 + kPowerGuard) /
-                                         (static_cast<double>(s.aa[k]) * s.bb[k] + kPowerGuard));
-            const double e = static_cast<double>(pa) + pb;
-            weighted += coh * e;
-            energy += e;
+        for (int k = parameterBands.Begin(b); k < parameterBands.End(b); ++k) {
+            weighted += static_cast<double>(binCoherence[static_cast<size_t>(k)]) *
+                        binEnergy[static_cast<size_t>(k)];
+            energy += binEnergy[static_cast<size_t>(k)];
         }
         // The recursive estimate leaves a bias of a for uncorrelated inputs.
         const double raw = (weighted + kPowerGuard) / (energy + kPowerGuard);

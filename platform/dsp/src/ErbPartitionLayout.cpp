@@ -74,6 +74,25 @@ int ResampleHump(const std::vector<float>& prototype, int w, float* points) {
     return total;
 }
 
+// Mean of value(k) over each partition's nominal bins, summed in double
+// precision.
+template <class Value>
+void MeanPerPartition(const ErbPartitionLayout& layout, Value value, float* means) {
+    for (int p = 0; p < layout.count; ++p) {
+        // Four partial sums break the chain of dependent additions.
+        double sum[4] = {0.0, 0.0, 0.0, 0.0};
+        const int begin = layout.Begin(p);
+        const int end = layout.End(p);
+        int k = begin;
+        for (; k + 4 <= end; k += 4)
+            for (int j = 0; j < 4; ++j)
+                sum[j] += value(k + j);
+        for (; k < end; ++k)
+            sum[0] += value(k);
+        means[p] = static_cast<float>(((sum[0] + sum[1]) + (sum[2] + sum[3])) / (end - begin));
+    }
+}
+
 } // namespace
 
 size_t BuildErbPartitions(const ErbPartitionSettings& s, int& count, int* endBins,
@@ -161,14 +180,20 @@ bool BuildErbPartitionLayout(const ErbPartitionSettings& settings, ErbPartitionL
     return true;
 }
 
+void PartitionMean(const ErbPartitionLayout& layout, const float* values, float* means) {
+    MeanPerPartition(
+        layout, [values](int k) { return values[k]; }, means);
+}
+
+void BinPower(int bins, const float* re, const float* im, float* power) {
+    for (int k = 0; k < bins; ++k)
+        power[k] = re[k] * re[k] + im[k] * im[k];
+}
+
 void PartitionPower(const ErbPartitionLayout& layout, const float* re, const float* im,
                     float* power) {
-    for (int p = 0; p < layout.count; ++p) {
-        double sum = 0.0;
-        for (int k = layout.Begin(p); k < layout.End(p); ++k)
-            sum += static_cast<double>(re[k]) * re[k] + static_cast<double>(im[k]) * im[k];
-        power[p] = static_cast<float>(sum / (layout.End(p) - layout.Begin(p)));
-    }
+    MeanPerPartition(
+        layout, [re, im](int k) { return re[k] * re[k] + im[k] * im[k]; }, power);
 }
 
 void SpreadPartitionGains(const ErbPartitionLayout& layout, int bins, const float* gains,

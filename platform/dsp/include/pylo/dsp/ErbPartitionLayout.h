@@ -52,6 +52,13 @@ size_t BuildErbPartitions(const ErbPartitionSettings& settings, int& count, int*
 // Both passes of BuildErbPartitions; false when the layout fails.
 bool BuildErbPartitionLayout(const ErbPartitionSettings& settings, ErbPartitionLayout& layout);
 
+// Mean of per-bin values over each partition's nominal bins, summed in double
+// precision.
+void PartitionMean(const ErbPartitionLayout& layout, const float* values, float* means);
+
+// re^2 + im^2 of `bins` bins.
+void BinPower(int bins, const float* re, const float* im, float* power);
+
 // Mean power re^2 + im^2 over each partition's nominal bins, summed in double
 // precision.
 void PartitionPower(const ErbPartitionLayout& layout, const float* re, const float* im,
