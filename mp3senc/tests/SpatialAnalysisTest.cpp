@@ -100,6 +100,17 @@ TEST(SpatialAnalysis, AlignmentFillAndDelayFollowTheCoreDelay) {
     EXPECT_FALSE(SpatialAnalysis::Create(44100, 1729));
     EXPECT_FALSE(SpatialAnalysis::Create(44100, 1105 + 1152));
     EXPECT_FALSE(SpatialAnalysis::Create(0, 0));
+    // Rates far from the core's either set up or fail cleanly; what sets up
+    // analyses a block.
+    for (uint32_t rate : {1u, 8000u, 96000u, 192000u, 0xFFFFFFFFu}) {
+        auto odd = SpatialAnalysis::Create(rate, 0);
+        if (!odd)
+            continue;
+        std::vector<float> in(kSpatialChannels * kBlock, 100.0f), out(2 * kBlock);
+        SpatialBlockParameters p;
+        EXPECT_TRUE(odd->AnalyseBlock(in.data(), out.data(), p)) << rate;
+        EXPECT_GE(odd->ParameterBands(), 1u) << rate;
+    }
 }
 
 TEST(SpatialAnalysis, SilenceGivesFlatLevelsEnabledChannelsAndSilentDownmix) {
