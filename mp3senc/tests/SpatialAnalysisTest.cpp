@@ -225,11 +225,12 @@ TEST(SpatialAnalysis, LowFrequencyChannelIsZeroedAboveTheFirstBand) {
     const auto tone = [&](size_t i) {
         return static_cast<float>(8000.0 * std::sin(2.0 * pi * 3000.0 * i / 44100.0));
     };
+    // The left's noise plus a tone above band 0: in band 0 the same as the left.
     d.Run(30, [&](unsigned c, size_t i) {
-        return c == 0 ? noise(0, i) : c == kSpatialLfeChannel ? noise(3, i) + tone(i) : 0.0f;
+        return c == 0 ? noise(0, i) : c == kSpatialLfeChannel ? noise(0, i) + tone(i) : 0.0f;
     });
     const auto& lfe = d.parameters.levelDiff[kSpatialLfeChannel - 1];
-    EXPECT_NEAR(lfe[0], 0.0f, 3.0f); // equal noise levels in band 0
+    EXPECT_NEAR(lfe[0], 0.0f, 0.01f);
     for (unsigned b = 1; b < d.parameters.bandCount; ++b)
         EXPECT_FLOAT_EQ(lfe[b], -24.0f) << b;
 
