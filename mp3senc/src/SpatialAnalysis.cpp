@@ -113,47 +113,6 @@ void BinCoherence(const float* __restrict aa, const float* __restrict bb,
         coherence[k] = std::sqrt(coherence[k]);
 }
 
-// The forward transform's lowest bins alone, by direct sums (the other bins
-// are left 0): for a channel of which only the lowest bins count, cheaper than
-// the whole transform.
-class LowBinTransform {
-  public:
-    LowBinTransform() = default;
-    explicit LowBinTransform(size_t bins)
-        : bins_(bins), cos_(bins * kTransformSize), sin_(bins * kTransformSize) {
-        const double pi = std::acos(-1.0);
-        for (size_t k = 0; k < bins; ++k)
-            for (size_t n = 0; n < kTransformSize; ++n) {
-                // Reduced modulo the period, so the angle stays exact.
-                const double angle = 2.0 * pi * static_cast<double>((k * n) % kTransformSize) /
-                                     static_cast<double>(kTransformSize);
-                cos_[k * kTransformSize + n] = static_cast<float>(std::cos(angle));
-                sin_[k * kTransformSize + n] = static_cast<float>(-std::sin(angle));
-            }
-    }
-    // time: kTransformSize samples; re, im: kBins values.
-    void Transform(const float* time, float* re, float* im) const {
-        std::fill(re, re + kBins, 0.0f);
-        std::fill(im, im + kBins, 0.0f);
-        for (size_t k = 0; k < bins_; ++k) {
-            re[k] = Dot(time, &cos_[k * kTransformSize]);
-            im[k] = k == 0 ? 0.0f : Dot(time, &sin_[k * kTransformSize]);
-        }
-    }
-
-  private:
-    static float Dot(const float* a, const float* b) {
-        // Eight partial sums, which the compiler keeps in vector registers.
-        float sum[8] = {};
-        for (size_t n = 0; n < kTransformSize; n += 8)
-            for (size_t j = 0; j < 8; ++j)
-                sum[j] += a[n + j] * b[n + j];
-        return ((sum[0] + sum[1]) + (sum[2] + sum[3])) + ((sum[4] + sum[5]) + (sum[6] + sum[7]));
-    }
-    size_t bins_ = 0;
-    std::vector<float> cos_, sin_;
-};
-
 pylo::dsp::ErbPartitionSettings PartitionSettings(uint32_t rate, float step, float startHz,
                                                   int minWidth, bool smooth) {
     pylo::dsp::ErbPartitionSettings s;
@@ -180,8 +139,6 @@ struct SpatialAnalysis::State {
     pylo::dsp::ErbPartitionLayout gainBands;
     std::vector<float> window = pylo::dsp::BuildFlatTopWindow(kTransformSize, kHop);
     pylo::dsp::RealFft fft{kTransformSize};
-    // The low-frequency channel counts only in the lowest parameter band.
-    LowBinTransform lowBins;
 
     // Per input channel: the kept samples and the new block, N + P samples;
     // the analysed frame is the newest N of them, from position P.
@@ -248,7 +205,6 @@ bool SpatialAnalysis::State::Setup(uint32_t sampleRate, uint32_t coreDelay) {
         output[d].assign(BufferLength(), 0.0f);
         smoothedGain[d].assign(gainCount, 1.0f);
     }
-    lowBins = LowBinTransform(static_cast<size_t>(parameterBands.End(0)));
     downmixPower.assign(gainCount, 0.0f);
     gains.assign(gainCount, 1.0f);
     return true;
@@ -281,11 +237,13 @@ void SpatialAnalysis::State::ForwardTransforms() {
         const float* frame = history[c].data() + fill;
         for (size_t i = 0; i < kTransformSize; ++i)
             time[i] = frame[i] * window[i];
-        if (c == kSpatialLfeChannel)
-            lowBins.Transform(time.data(), spectrum[c].re.data(), spectrum[c].im.data());
-        else
-            fft.Forward(time.data(), spectrum[c].re.data(), spectrum[c].im.data());
+        fft.Forward(time.data(), spectrum[c].re.data(), spectrum[c].im.data());
     }
+    // The low-frequency channel counts only in the lowest parameter band.
+    Spectrum& lfe = spectrum[kSpatialLfeChannel];
+    const auto from = static_cast<std::ptrdiff_t>(parameterBands.End(0));
+    std::fill(lfe.re.begin() + from, lfe.re.end(), 0.0f);
+    std::fill(lfe.im.begin() + from, lfe.im.end(), 0.0f);
     for (unsigned c = 0; c < kSpatialChannels; ++c) {
         pylo::dsp::BinPower(static_cast<int>(kBins), spectrum[c].re.data(), spectrum[c].im.data(),
                             binPower.data());
