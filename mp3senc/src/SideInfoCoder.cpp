@@ -41,15 +41,10 @@ int QuantiseUnipolar(float value, int levels, float range) {
     return ClampStep(value * (levels - 1.0) / range + 0.5, levels);
 }
 
-unsigned SideInfoCoder::DelayBlocks(uint32_t coreDelay) {
-    return static_cast<unsigned>((uint64_t{coreDelay} + kSpatialBlockLength - 1) /
-                                 kSpatialBlockLength);
-}
-
 std::unique_ptr<SideInfoCoder> SideInfoCoder::Create(uint32_t sampleRate, unsigned bands,
-                                                     uint32_t coreDelay) {
-    const unsigned delayBlocks = DelayBlocks(coreDelay);
-    if (sampleRate == 0 || bands < 1 || bands > kMaxCodedBands || delayBlocks > kMaxDelayBlocks)
+                                                     unsigned delayBlocks) {
+    if (sampleRate == 0 || bands < 1 || bands > kMaxCodedBands ||
+        delayBlocks > kMaxSpatialDelayBlocks)
         return nullptr;
     return std::unique_ptr<SideInfoCoder>(
         new SideInfoCoder(bands, kLevelBudgetScale / sampleRate, delayBlocks));

@@ -14,9 +14,8 @@ namespace pylo::mp3senc {
 
 // One frame carries two parameter sets, one per block.
 constexpr unsigned kSetsPerFrame = 2;
-// Blocks of core delay the parameter slots can hold back (1,728 samples).
-constexpr unsigned kMaxDelayBlocks = 3;
-constexpr unsigned kParameterSlots = kSetsPerFrame + kMaxDelayBlocks;
+// The frame's two sets and the blocks still waiting for the core's audio.
+constexpr unsigned kParameterSlots = kSetsPerFrame + kMaxSpatialDelayBlocks;
 // Bands per coded channel: a channel's LSB field must fit one 25-bit read of
 // the decoder.
 constexpr unsigned kMaxCodedBands = 25;
@@ -53,16 +52,16 @@ struct SentParameters {
 
 // Quantises the parameters of each block into a parameter slot and codes two
 // sets per frame into the side information: frame head, level block,
-// coherence block. Block b of a frame lands in slot b + S, S = ceil(core
-// delay / 576); a frame codes slots 0 and 1, so its side information
-// describes the blocks S blocks earlier, and the first S sets carry zeros.
+// coherence block. Block b of a frame lands in slot b + S, S the blocks the
+// parameters wait for the core's audio (ceil(core delay / 576)); a frame
+// codes slots 0 and 1, so its side information describes the blocks S blocks
+// earlier, and the first S sets carry zeros.
 class SideInfoCoder {
   public:
     // Null when the rate is 0, the band count lies outside 1..kMaxCodedBands
-    // or the core delay needs more than kMaxDelayBlocks blocks.
+    // or S above kMaxSpatialDelayBlocks.
     static std::unique_ptr<SideInfoCoder> Create(uint32_t sampleRate, unsigned bands,
-                                                 uint32_t coreDelay);
-    static unsigned DelayBlocks(uint32_t coreDelay);
+                                                 unsigned delayBlocks);
 
     unsigned Bands() const { return bands_; }
     // Bits per frame the level data may take before they are sent coarse.

@@ -99,16 +99,16 @@ void ExpectFrameCarries(const ReadBackValues& got, const SentParameters& sent,
 TEST(SideInfoCoder, DecoderReadsBackEveryQuantisedBlockAfterTheCoreDelay) {
     struct Case {
         uint32_t rate;
-        uint32_t coreDelay;
+        unsigned late; // blocks of core delay
     };
-    const Case cases[] = {{44100, 0}, {44100, 1105}, {48000, 576}, {48000, 1728}};
+    const Case cases[] = {{44100, 0}, {44100, 2}, {48000, 1}, {48000, 3}};
     std::mt19937 rng(11);
     int coarseFrames = 0;
     int fineFrames = 0;
     for (const Case& c : cases) {
-        auto coder = SideInfoCoder::Create(c.rate, kBands, c.coreDelay);
+        auto coder = SideInfoCoder::Create(c.rate, kBands, c.late);
         ASSERT_TRUE(coder);
-        const int late = static_cast<int>((c.coreDelay + 575) / 576);
+        const int late = static_cast<int>(c.late);
         SideInfoReadBack reader(c.rate, kBands);
         std::vector<SpatialBlockParameters> blocks;
         for (int frame = 0; frame < 80; ++frame) {
@@ -180,8 +180,8 @@ TEST(SideInfoCoder, WorstCaseFillsTheWholeAncillaryRoom) {
 }
 
 TEST(SideInfoCoder, RefusesWhatItCannotCarry) {
-    EXPECT_TRUE(SideInfoCoder::Create(44100, kBands, 1728));
-    EXPECT_FALSE(SideInfoCoder::Create(44100, kBands, 1729)); // four blocks of core delay
+    EXPECT_TRUE(SideInfoCoder::Create(44100, kBands, 3));
+    EXPECT_FALSE(SideInfoCoder::Create(44100, kBands, 4)); // more than the slots hold
     EXPECT_FALSE(SideInfoCoder::Create(44100, 0, 0));
     EXPECT_FALSE(SideInfoCoder::Create(44100, 26, 0));
     EXPECT_FALSE(SideInfoCoder::Create(0, kBands, 0));
