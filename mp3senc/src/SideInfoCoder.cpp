@@ -150,7 +150,7 @@ size_t SideInfoCoder::WriteFrame(uint8_t* frame, size_t capacity) {
         return 0;
     try {
         mp3s::SideInfoBitWriter out(
-            std::min(capacity - mp3s::kSurroundHeadBytes, mp3s::kMaxSurroundPayload));
+            std::min(capacity - mp3s::kSurroundHeadBytes, kMaxSpatialPayloadBytes));
         WritePayload(out);
         return mp3s::WriteSurroundFrameHead(out.Bytes().data(), out.Bytes().size(), frame,
                                             capacity);

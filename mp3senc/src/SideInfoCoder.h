@@ -19,6 +19,10 @@ constexpr unsigned kParameterSlots = kSetsPerFrame + kMaxSpatialDelayBlocks;
 // Bands per coded channel: a channel's LSB field must fit one 25-bit read of
 // the decoder.
 constexpr unsigned kMaxCodedBands = 25;
+// Longest payload the coder writes: at most 12 head bits, 540 level bits and
+// 123 coherence bits, so a frame never passes the 89 bytes of ancillary room
+// a frame has at 44,100 and 48,000 Hz.
+constexpr size_t kMaxSpatialPayloadBytes = 85;
 // The coded channel of the low-frequency channel, sent in band 0 only.
 constexpr unsigned kLfeCoded = kSpatialLfeChannel - 1;
 
@@ -76,8 +80,8 @@ class SideInfoCoder {
     void WritePayload(mp3s::SideInfoBitWriter& out);
 
     // The whole surround frame, head included, into `frame`; its length, or 0
-    // when it does not fit `capacity` or the writer fails (the slots then
-    // stay).
+    // when it does not fit `capacity` or kMaxSpatialPayloadBytes, or the
+    // writer fails (the slots then stay).
     size_t WriteFrame(uint8_t* frame, size_t capacity);
 
     const SentParameters& LastSent() const { return sent_; }
