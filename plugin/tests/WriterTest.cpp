@@ -249,7 +249,8 @@ TEST(Writer, RefusedSettingsLeaveTheOldFileAndReport) {
     };
     const Case cases[] = {{"no row below 16 kbps stereo", 2, 44100, 8000},
                           {"5.1", 6, 44100, 192000},
-                          {"a negative rate", 2, -44100, 128000}};
+                          {"a negative rate", 2, -44100, 128000},
+                          {"a header's absurd rate", 2, 2147483647, 128000}};
     for (const Case& c : cases) {
         test::TempDir dir;
         const std::string path = dir.File("keep.mp3");
