@@ -22,10 +22,6 @@ namespace {
 constexpr int kEmptyFramesOnceInputUsed = 2000;
 constexpr int kEmptyFramesAtMost = 10000;
 
-#define PYLO_PROFILE(name, label)                                                                  \
-    static std::unique_ptr<tesscore::ProfileLogger> name##Logger;                                  \
-    tesscore::ProfileSection name(ProfileLoggerFor(name##Logger, label))
-
 } // namespace
 
 PyloMp3Decoder::PyloMp3Decoder() {
