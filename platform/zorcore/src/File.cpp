@@ -92,10 +92,6 @@ uint64_t File::Size(int selector) const {
     return static_cast<uint64_t>(st.st_size);
 }
 
-} // namespace zorcore
-
-namespace zorcore {
-
 File File::CreateUniqueBeside(const File& beside) {
     const std::string target = beside.NativePath();
     const size_t slash = target.rfind('/');
