@@ -30,11 +30,11 @@ TEST(ConcurrentFiles, ReadersAndWritersOnThreadsOfTheirOwn) {
                                 {"out2.mp3", 1, 22050, SettingsText(32000, 0, 4), 30000}};
     // The inputs are written here, but nothing is read before the threads
     // start: whatever reading sets up on first use, the threads meet there.
-    for (const FileSpec& f : inputs)
-        ASSERT_EQ(
-            WriteThroughEntry(dir.File(f.name), f.channels, f.rate, f.settings, f.frames).endStatus,
-            0)
-            << f.name;
+    for (const FileSpec& f : inputs) {
+        const EntryWrite w =
+            WriteThroughEntry(dir.File(f.name), f.channels, f.rate, f.settings, f.frames);
+        ASSERT_TRUE(w.blockStatus == 0 && w.endStatus == 0) << f.name;
+    }
 
     std::promise<void> go;
     const std::shared_future<void> start = go.get_future().share();
@@ -70,6 +70,7 @@ TEST(ConcurrentFiles, ReadersAndWritersOnThreadsOfTheirOwn) {
     for (size_t i = 0; i < writes.size(); ++i) {
         const FileSpec& f = outputs[i];
         EXPECT_EQ(writes[i].beginStatus, 0) << f.name;
+        EXPECT_EQ(writes[i].blockStatus, 0) << f.name;
         EXPECT_EQ(writes[i].endStatus, 0) << f.name;
         const EntryRead back = ReadThroughEntry(dir.File(f.name));
         EXPECT_EQ(back.frames, f.frames) << f.name;

@@ -27,7 +27,7 @@ EntryWrite WriteThroughEntry(const std::string& path, int32_t channels, int32_t 
         const uint64_t block = static_cast<uint64_t>(std::max(rate, 1));
         std::vector<std::vector<float>> samples(static_cast<size_t>(channels),
                                                 std::vector<float>(block));
-        int32_t status = 0;
+        int32_t& status = result.blockStatus;
         for (uint64_t at = 0; at < frames && status == 0; at += block) {
             pylohost::HostSampleBlock piece(session, format);
             piece.position = at;
@@ -46,8 +46,6 @@ EntryWrite WriteThroughEntry(const std::string& path, int32_t channels, int32_t 
         pylohost::HostWriteEndRequest end(session, endFormat);
         result.endStatus =
             PyloInterface(19, start.writeHandle, static_cast<pylo::host::WriteEndRequest*>(&end));
-        if (status != 0)
-            result.endStatus = status;
     }
     result.errors = session.sink.errors;
     return result;

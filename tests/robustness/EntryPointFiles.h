@@ -8,6 +8,7 @@ namespace pylo::test {
 // What a host saw when it wrote a file through the entry point.
 struct EntryWrite {
     int32_t beginStatus = -100;
+    int32_t blockStatus = 0;  // of the first block refused, 0 when none was
     int32_t endStatus = -100; // -100 when end-write was not reached
     std::vector<std::string> errors;
 };
