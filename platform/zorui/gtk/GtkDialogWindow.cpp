@@ -25,8 +25,7 @@ namespace {
 
 using zorui::UI_Node;
 
-// Pixels per layout unit.
-constexpr double kScale = 2.0;
+constexpr double kScale = zorui::kWindowPixelsPerUnit;
 // Pixels per point of a node's font size at that scale.
 constexpr double kFontPixels = 0.7 * kScale;
 

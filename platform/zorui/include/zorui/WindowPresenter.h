@@ -13,6 +13,9 @@ class ZOR_API WindowPresenter : public DialogPresenter {
     void Present(UI_Dialog& dialog) override;
 };
 
+// The window draws a layout unit as this many pixels.
+constexpr int32_t kWindowPixelsPerUnit = 2;
+
 // Entry point of the window library: shows the dialog modally and returns
 // null, or returns why it cannot (a text that lives as long as the library).
 using PresentInWindowFunction = const char* (*)(UI_Dialog* dialog);
