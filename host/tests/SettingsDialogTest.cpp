@@ -8,6 +8,7 @@
 #include "pylohost/HostRegistrar.h"
 #include "pylohost/HostRequests.h"
 #include "pylohost/ModuleLibrary.h"
+#include "zorcore/Error.h"
 #include "zorcore/UString.h"
 #include "zorui/ScriptedPresenter.h"
 #include "zorui/WindowPresenter.h"
@@ -265,6 +266,27 @@ TEST_F(SettingsDialog, WithoutADisplayTheRequestAnswersCancelledWithAMessage) {
     EXPECT_EQ(run.settings, Settings(128000, 0, 4));
     EXPECT_EQ(run.errors, std::vector<std::string>{"The MP3 settings dialog cannot be shown: no "
                                                    "display is available to show the dialog on"});
+}
+
+// A host whose request has no format object: the module raises the
+// framework's contract error instead of reading through a null pointer.
+TEST_F(SettingsDialog, ARequestWithoutAFormatRaisesTheContractError) {
+    struct NoFormat : pylohost::HostSettingsDialogRequest {
+        using HostSettingsDialogRequest::HostSettingsDialogRequest;
+        pylo::host::FileFormat* GetFormat() override { return nullptr; }
+    };
+    pylohost::HostSession session;
+    pylohost::HostFileFormat format(session);
+    NoFormat request(session, format);
+    const zorui::ScopedDialogPresenter scoped(
+        std::make_shared<zorui::ScriptedPresenter>(std::vector<zorui::ScriptedAction>{}));
+    try {
+        module_->Call(15, nullptr, static_cast<pylo::host::SettingsDialogRequest*>(&request));
+        ADD_FAILURE() << "no error";
+    } catch (const zorcore::Error& e) {
+        EXPECT_EQ(e.Text(), u"An input contract violation has occurred!");
+    }
+    EXPECT_FALSE(request.cancelledSet);
 }
 
 } // namespace

@@ -298,6 +298,18 @@ TEST_F(DialogWindow, TheCloseButtonCancels) {
     EXPECT_EQ(keys.at("popup-index"), "0"); // the change was made, and not kept
 }
 
+TEST_F(DialogWindow, EscapePressesCancel) {
+    ASSERT_TRUE(Open(kStartSettings)) << ReadText(output_);
+    ASSERT_TRUE(ClickControl("CompressionTypeVbrID"));
+    ASSERT_TRUE(Xdo("key Escape"));
+    int exitCode = -1;
+    const auto keys = Result(exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(keys.at("cancelled"), "1");
+    EXPECT_EQ(keys.at("settings"), kStartSettings);
+    EXPECT_EQ(keys.at("vbr"), "1");
+}
+
 // A second dialog over the first one's window: the host's window that a
 // dialog gets is the one it stands over.
 TEST_F(DialogWindow, TheDialogIsTransientForTheHostsWindow) {

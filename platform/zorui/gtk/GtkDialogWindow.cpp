@@ -60,6 +60,7 @@ class DialogWindow {
     GtkWidget* MakeWidget(UI_Node& node, gulong& handler);
     void Watch(zorui::UI_ControlView& control, GtkWidget* widget, gulong handler);
     void MakeTransient();
+    void SetUpKeys();
     void Dismantle();
 
     static void DrawLabel(zorui::UI_StaticText& label, GtkWidget* widget);
@@ -193,6 +194,7 @@ void DialogWindow::Build() {
     gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
     gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
     gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
+    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
     // The title bar is the window's own, so that its close button works the
     // same with or without a window manager.
     GtkWidget* header = gtk_header_bar_new();
@@ -231,8 +233,32 @@ void DialogWindow::MakeTransient() {
 #endif
 }
 
+// The OK button is the window's default, and Escape presses the Cancel
+// button, as in the desktop's own dialogs.
+void DialogWindow::SetUpKeys() {
+    for (const Bound& b : bound_) {
+        if (b.control == dialog_.OkButton()) {
+            gtk_widget_set_can_default(b.widget, TRUE);
+            gtk_window_set_default(GTK_WINDOW(window_), b.widget);
+        }
+    }
+    g_signal_connect(window_, "key-press-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer p) -> gboolean {
+                         if (key->keyval != GDK_KEY_Escape)
+                             return FALSE;
+                         auto* dialog = static_cast<zorui::UI_Dialog*>(p);
+                         if (zorui::UI_Button* cancel = dialog->CancelButton())
+                             cancel->UserClick();
+                         else
+                             dialog->Close();
+                         return TRUE;
+                     }),
+                     &dialog_);
+}
+
 void DialogWindow::Run() {
     Build();
+    SetUpKeys();
     MakeTransient();
     loop_ = g_main_loop_new(nullptr, FALSE);
     dialog_.WatchEnd([this] { g_main_loop_quit(loop_); });

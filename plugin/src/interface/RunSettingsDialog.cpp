@@ -3,6 +3,7 @@
 #include "plugin/PyloMp3Interface.h"
 #include "plugin/PyloMp3PrivateSettings.h"
 #include "plugin/PyloMp3SettingsDialog.h"
+#include "zorcore/Contract.h"
 #include "zorcore/Localizer.h"
 #include "zorcore/UString.h"
 
@@ -15,6 +16,8 @@ constexpr const char* kCannotShow =
 
 int32_t PyloMp3Interface::RunSettingsDialog(host::FileFormat* format, host::WindowHandle parent,
                                             int64_t options, bool* cancelled) {
+    // A request without a format object breaks the host's side of the contract.
+    ZOR_REQUIRE(format != nullptr, "RunSettingsDialog");
     PyloMp3PrivateSettings settings;
     const char16_t* settingsText = format->GetSettingsText();
     settings.FromString(settingsText ? zorcore::UString(settingsText) : zorcore::UString());
