@@ -1,9 +1,11 @@
 // The test host's commands, run as a program against the built module.
 #include "RunCommand.h"
+#include "TempDir.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -123,4 +125,23 @@ TEST(PyloHost, DialogWithoutADisplayAnswersCancelledWithTheReason) {
     EXPECT_EQ(keys.at("settings"), "BitsPerSecond:0:128000;");
     EXPECT_EQ(keys.at("error-message"), "The MP3 settings dialog cannot be shown: no display is "
                                         "available to show the dialog on");
+}
+
+// The toolkit looks for its window library beside itself: a copy of the
+// toolkit alone stands for a machine without GTK.
+TEST(PyloHost, DialogWithoutTheWindowLibraryAnswersCancelledWithTheReason) {
+    const pylo::test::TempDir dir;
+    std::filesystem::copy_file(pylo::test::BinaryDir() + "/platform/zorui/libzorui.so",
+                               dir.File("libzorui.so"));
+    const auto r = RunCommand("DISPLAY=:0 LD_LIBRARY_PATH=" + pylo::test::ShellQuote(dir.File("")) +
+                              " " + PyloHost() + " dialog --settings ''");
+    EXPECT_EQ(r.exitCode, 1);
+    const auto keys = pylo::test::KeyValueLines(r.output);
+    EXPECT_EQ(keys.at("cancelled"), "1");
+    EXPECT_EQ(keys.at("error-message")
+                  .rfind("The MP3 settings dialog cannot be shown: the window "
+                         "library cannot be loaded: ",
+                         0),
+              0u)
+        << keys.at("error-message");
 }
