@@ -9,6 +9,7 @@ packages=(
   libmpg123-dev libmp3lame-dev libsoxr-dev libkissfft-dev libboost-dev libpugixml-dev
   libgtk-3-dev fonts-dejavu-core xvfb xdotool x11-utils imagemagick
   lame mpg123 ffmpeg sox python3
+  libhwy-dev
 )
 
 missing=()
