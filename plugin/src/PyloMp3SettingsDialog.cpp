@@ -28,12 +28,12 @@ constexpr const char* kBitrateLabel = "$$$/PyloPlugIns/PyloMp3SettingsDialog/Bit
 constexpr const char* kQualityLabel = "$$$/PyloPlugIns/PyloMp3SettingsDialog/QualityLabel=Quality:";
 constexpr const char* kBitrateItem = "$$$/pylo/PyloMp3SettingsDialog/BitRatePopup=@0 Kbps (@1 Hz)";
 
-// The popup's list opens below it.
+// The framework's style word for the popup's list.
 constexpr int32_t kPopupMenuStyle = 3;
 constexpr int32_t kQualityCount = 5;
 
 template <class Control>
-boost::intrusive_ptr<Control> Control_(const zorui::UI_Dialog& dialog, const std::string& id) {
+boost::intrusive_ptr<Control> ControlFor(const zorui::UI_Dialog& dialog, const std::string& id) {
     return zorui::NodeCast<Control>(dialog.GetNodeForID(id));
 }
 
@@ -97,23 +97,23 @@ bool PyloMp3SettingsDialog::Run(zorui::ParentWindow parent) {
     for (int32_t q = 0; q < kQualityCount; ++q)
         qualities_.push_back(q);
 
-    label_ = Control_<zorui::UI_StaticText>(*dialog_, kPopupLabelId);
-    popup_ = Control_<zorui::UI_Popup>(*dialog_, kPopupId);
+    label_ = ControlFor<zorui::UI_StaticText>(*dialog_, kPopupLabelId);
+    popup_ = ControlFor<zorui::UI_Popup>(*dialog_, kPopupId);
     popup_->SetMenuStyle(kPopupMenuStyle);
     popup_->NotifyWhenChanged(
         boost::bind(&PyloMp3SettingsDialog::OnPopupChanged, this, boost::placeholders::_1));
     popup_->SetItemCheckStyle(true);
     const zorui::ChangeHandler typeChanged = boost::bind(
         &PyloMp3SettingsDialog::OnCompressionTypeChanged, this, boost::placeholders::_1);
-    cbrRadio_ = Control_<zorui::UI_RadioButton>(*dialog_, kCbrRadioId);
+    cbrRadio_ = ControlFor<zorui::UI_RadioButton>(*dialog_, kCbrRadioId);
     cbrRadio_->NotifyWhenChanged(typeChanged);
-    vbrRadio_ = Control_<zorui::UI_RadioButton>(*dialog_, kVbrRadioId);
+    vbrRadio_ = ControlFor<zorui::UI_RadioButton>(*dialog_, kVbrRadioId);
     vbrRadio_->NotifyWhenChanged(typeChanged);
 
     RefillPopup();
 
-    const auto ok = Control_<zorui::UI_Button>(*dialog_, kOkButtonId);
-    const auto cancel = Control_<zorui::UI_Button>(*dialog_, kCancelButtonId);
+    const auto ok = ControlFor<zorui::UI_Button>(*dialog_, kOkButtonId);
+    const auto cancel = ControlFor<zorui::UI_Button>(*dialog_, kCancelButtonId);
     dialog_->SetOkButton(ok);
     dialog_->SetCancelButton(cancel);
     zorui::FlipNodePositionsOnMac(ok, cancel);
