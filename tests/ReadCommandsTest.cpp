@@ -26,18 +26,6 @@ std::string Tool(const std::string& relative) {
     return ShellQuote(BinaryDir() + relative);
 }
 
-// The `key: value` lines of a command's output.
-std::map<std::string, std::string> Keys(const std::string& output) {
-    std::map<std::string, std::string> keys;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        const size_t colon = line.find(": ");
-        if (colon != std::string::npos && !keys.count(line.substr(0, colon)))
-            keys[line.substr(0, colon)] = line.substr(colon + 2);
-    }
-    return keys;
-}
-
 struct Decoded {
     int exitCode = -1;
     std::map<std::string, std::string> keys;
@@ -48,7 +36,7 @@ Decoded Mp3ToolDecode(const TempDir& dir, const std::string& in, const std::stri
     const std::string out = dir.File("out.f32");
     const CommandResult r = RunCommand(Tool("/tools/mp3tool") + " decode " + ShellQuote(in) + " " +
                                        ShellQuote(out) + " " + options);
-    Decoded d{r.exitCode, Keys(r.output), {}};
+    Decoded d{r.exitCode, KeyValueLines(r.output), {}};
     if (r.exitCode == 0)
         d.samples = ReadFloatFile(out);
     return d;
@@ -60,7 +48,7 @@ Decoded HostDecode(const TempDir& dir, const std::string& in, const std::string&
     const std::string raw = dir.File("out.raw");
     const CommandResult r = RunCommand(Tool("/host/pylo-host") + " decode " + ShellQuote(in) + " " +
                                        ShellQuote(wav) + " " + options);
-    Decoded d{r.exitCode, Keys(r.output), {}};
+    Decoded d{r.exitCode, KeyValueLines(r.output), {}};
     if (r.exitCode == 0 &&
         RunQuiet("ffmpeg -nostdin -y -i " + ShellQuote(wav) + " -f f32le " + ShellQuote(raw)))
         d.samples = ReadFloatFile(raw);
@@ -71,7 +59,7 @@ std::map<std::string, std::string> HostInfo(const std::string& in, int* exitCode
     const CommandResult r = RunCommand(Tool("/host/pylo-host") + " info " + ShellQuote(in));
     if (exitCode)
         *exitCode = r.exitCode;
-    return Keys(r.output);
+    return KeyValueLines(r.output);
 }
 
 TEST(ReadCommands, Mp3ToolDecodePrintsTheDescriptionAndMatchesLibmpg123) {
