@@ -261,7 +261,7 @@ bool PyloMp3Decoder::AdvanceDecoder() {
         int32_t frames = 0;
         if (!DecodeFrame(&frames))
             return false;
-        if (RestartDiverged()) {
+        if (CheckDecodeCounters()) {
             // The caller's loop decodes forwards from the start again.
             Reopen();
             return codec_ != nullptr;
@@ -316,7 +316,7 @@ bool PyloMp3Decoder::PlanRestart(uint64_t position, RestartPlan* plan) {
     const mp3core::FrameHeader& first = index_.FirstHeader();
     const uint64_t samplesPerFrame = first.SamplesPerFrame();
     const uint64_t target = FrameOf(position);
-    if (!IndexFrames(target + 1))
+    if (target >= trustedFrames_ || !IndexFrames(target + 1))
         return false;
     const uint64_t warmup = (kWarmupGranules + first.Granules() - 1) / first.Granules();
     if (target < headerFrames_ + warmup)
@@ -363,9 +363,7 @@ bool PyloMp3Decoder::RestartAt(const RestartPlan& plan) {
     return true;
 }
 
-bool PyloMp3Decoder::RestartDiverged() {
-    if (!restarted_)
-        return false;
+bool PyloMp3Decoder::CheckDecodeCounters() {
     smd::DecodeCounters c;
     smd::GetDecodeCounters(codec_, &c);
     const bool decoded = c.frames > framesSeen_;
@@ -374,11 +372,16 @@ bool PyloMp3Decoder::RestartDiverged() {
     framesSeen_ = c.frames;
     concealedSeen_ = c.concealed;
     lossesSeen_ = c.syncLosses;
+    const uint64_t frame = FrameOf(frameStart_ + (decoded ? 0 : frameCount_));
+    if (!restarted_) {
+        if (lost)
+            trustedFrames_ = std::min(trustedFrames_, frame);
+        return false;
+    }
     // The frames before the first full one lack their main data. From there
     // on a concealed frame draws on the granules (and the noise) decoded
     // since the start, so it comes out as in a straight decode only when
     // decoded from the start.
-    const uint64_t frame = FrameOf(frameStart_ + (decoded ? 0 : frameCount_));
     if (!lost && !(concealed && frame >= fullFrom_))
         return false;
     damagedFrames_.insert(frame);

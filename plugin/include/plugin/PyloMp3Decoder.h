@@ -92,7 +92,9 @@ class PyloMp3Decoder {
     };
     bool PlanRestart(uint64_t position, RestartPlan* plan);
     bool RestartAt(const RestartPlan& plan);
-    bool RestartDiverged();
+    // Takes in the decode counters after a frame; true when a restarted
+    // decoder can no longer give the samples of a straight decode.
+    bool CheckDecodeCounters();
 
     zorcore::File file_;
     std::unique_ptr<zorcore::IPlatformByteStream> stream_;
@@ -136,8 +138,11 @@ class PyloMp3Decoder {
     uint32_t lossesSeen_ = 0;
     uint32_t framesSeen_ = 0;
     // Frames where a restarted decoder concealed or lost synchronisation
-    // (there a straight decode is needed); kept across re-opens.
+    // (there a straight decode is needed), and the frame where a straight
+    // decode lost synchronisation (past it the core's numbering may differ
+    // from the index); both kept across re-opens.
     std::set<uint64_t> damagedFrames_;
+    uint64_t trustedFrames_ = ~uint64_t{0};
     uint32_t cheapSeeks_ = 0;
 };
 
