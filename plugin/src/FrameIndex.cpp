@@ -23,10 +23,11 @@ void FrameIndex::Begin(uint64_t start, uint64_t end) {
     sync_.Reset();
     first_ = mp3core::FrameHeader{};
     buffer_.clear();
-    base_ = start;
+    base_ = start_ = start;
     position_ = 0;
     end_ = end;
     finished_ = start >= end;
+    complete_ = false;
 }
 
 void FrameIndex::Append(const uint8_t* bytes, size_t count, uint64_t offset) {
@@ -70,8 +71,10 @@ void FrameIndex::Walk() {
         }
         if (r.event == mp3core::SyncEvent::Lost && !offsets_.empty())
             return Finish();
-        if (r.event == mp3core::SyncEvent::EndOfData)
+        if (r.event == mp3core::SyncEvent::EndOfData) {
+            complete_ = !offsets_.empty();
             return Finish();
+        }
         if (r.event != mp3core::SyncEvent::Lost)
             break;
     }

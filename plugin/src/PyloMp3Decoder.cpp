@@ -157,9 +157,11 @@ int PyloMp3Decoder::Reopen() {
 void PyloMp3Decoder::ReadStreamLayout() {
     // The index describes the file, not one decode: it survives re-opens of
     // the same data range.
-    if (!indexed_ || index_.End() != dataEnd_) {
+    if (!indexed_ || index_.Start() != dataStart_ || index_.End() != dataEnd_) {
         index_.Begin(dataStart_, dataEnd_);
         indexed_ = true;
+        damagedFrames_.clear();
+        trustedFrames_ = ~uint64_t{0};
     }
     headerFrames_ = Word(StreamDescription::kVbrHeader) == 1 ? 1 : 0;
     uint32_t delay = 0, length = 0;
@@ -279,7 +281,9 @@ bool PyloMp3Decoder::AdvanceDecoder() {
 
 uint64_t PyloMp3Decoder::FrameOf(uint64_t position) const {
     const uint64_t samplesPerFrame = index_.FirstHeader().SamplesPerFrame();
-    return headerFrames_ + (position + (trimming_ ? trimDelay_ : 0)) / samplesPerFrame;
+    const uint64_t delay = trimming_ ? trimDelay_ : 0;
+    const uint64_t decoded = position > ~uint64_t{0} - delay ? ~uint64_t{0} : position + delay;
+    return headerFrames_ + decoded / samplesPerFrame;
 }
 
 bool PyloMp3Decoder::IndexFrames(uint64_t frames) {
@@ -309,14 +313,20 @@ bool PyloMp3Decoder::PlanRestart(uint64_t position, RestartPlan* plan) {
     if (!codec_ || error_ || (outputChannels_ != 1 && outputChannels_ != 2) || !stream_ ||
         damagedFrames_.size() >= kMaxDamagedFrames)
         return false;
+    // A read past the end goes to the last frame (to learn the exact length).
     if (trimming_ && position >= trimLength_)
-        return false;
+        position = trimLength_ - 1;
     if (!IndexFrames(1))
         return false;
     const mp3core::FrameHeader& first = index_.FirstHeader();
     const uint64_t samplesPerFrame = first.SamplesPerFrame();
-    const uint64_t target = FrameOf(position);
-    if (target >= trustedFrames_ || !IndexFrames(target + 1))
+    uint64_t target = FrameOf(position);
+    if (!IndexFrames(target + 1)) {
+        if (!index_.Complete())
+            return false;
+        target = index_.Frames() - 1;
+    }
+    if (target >= trustedFrames_)
         return false;
     const uint64_t warmup = (kWarmupGranules + first.Granules() - 1) / first.Granules();
     if (target < headerFrames_ + warmup)

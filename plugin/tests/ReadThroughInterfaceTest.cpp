@@ -320,8 +320,11 @@ TEST(ReadThroughInterface, SeeksGiveTheSamplesOfOneStraightDecode) {
             EXPECT_TRUE(expectRead(reader, s.then, s.count));
         }
         int32_t status = -1;
-        EXPECT_TRUE(reader.Read(frames, 100, &status).empty()) << "at the end: nothing";
+        pylohost::HostReadRequest end(reader.session);
+        EXPECT_TRUE(reader.Read(frames + 5000, 100, &status, &end).empty()) << "past the end";
         EXPECT_EQ(status, 0);
+        EXPECT_TRUE(end.lengthKnown);
+        EXPECT_EQ(end.length, frames);
         EXPECT_GT(CheapSeeks(reader), 0u) << "no seek restarted the decoder";
 
         // Backwards through the whole stream, one read per frame length: every

@@ -36,6 +36,9 @@ class FrameIndex {
     const mp3core::FrameHeader& FirstHeader() const { return first_; }
     // The walk has ended: the end of the data, an irregularity or the cap.
     bool Finished() const { return finished_; }
+    // The walk found every frame up to the end of the data.
+    bool Complete() const { return complete_; }
+    uint64_t Start() const { return start_; }
     // The file offset up to which bytes were walked.
     uint64_t WalkedEnd() const { return base_ + buffer_.size(); }
     uint64_t End() const { return end_; }
@@ -51,8 +54,9 @@ class FrameIndex {
     std::vector<uint8_t> buffer_; // bytes from base_ on, not yet walked past
     uint64_t base_ = 0;
     size_t position_ = 0; // bit position in buffer_
-    uint64_t end_ = 0;
+    uint64_t start_ = 0, end_ = 0;
     bool finished_ = true;
+    bool complete_ = false;
 };
 
 } // namespace pylo
