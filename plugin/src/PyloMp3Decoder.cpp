@@ -401,7 +401,8 @@ bool PyloMp3Decoder::CheckDecodeCounters() {
 void PyloMp3Decoder::SeekTowards(uint64_t position) {
     const uint64_t next = frameStart_ + static_cast<uint64_t>(frameCount_);
     const bool behind = position < frameStart_;
-    if (!behind && position < next)
+    // Ahead of an ended stream there is nothing to find.
+    if (!behind && (position < next || atEnd_))
         return;
     RestartPlan plan;
     const bool ahead = !behind && codec_ && index_.Frames() > 0 &&
