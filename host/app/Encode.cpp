@@ -125,13 +125,17 @@ int Encode(const ModuleLibrary& module, const Args& args) {
 
     int32_t status = 0;
     uint64_t written = 0;
-    const size_t width = wave.BytesPerSample();
     while (written < wave.frames && status == 0) {
         HostSampleBlock samples(session, format);
         samples.position = written;
         samples.frameCount = std::min<uint64_t>(block, wave.frames - written);
+        if (!ReadWaveBlock(wave, written, samples.frameCount)) {
+            std::fprintf(stderr, "encode: cannot read %s\n", options.Positional(0).c_str());
+            status = -1;
+            break;
+        }
         for (const auto& channel : wave.channelBytes)
-            samples.channels.push_back(channel.data() + written * width);
+            samples.channels.push_back(channel.data());
         status =
             module.Call(18, start.writeHandle, static_cast<pylo::host::SampleBlock*>(&samples));
         if (status == 0)

@@ -1,8 +1,6 @@
 #include "WaveInput.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace pylohost::app {
 
@@ -30,25 +28,34 @@ size_t WaveInput::BytesPerSample() const {
 }
 
 bool ReadWaveInput(const std::string& path, WaveInput& wave, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream& file = wave.file;
+    file.open(path, std::ios::binary);
     if (!file) {
         error = "cannot open " + path;
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                     std::istreambuf_iterator<char>());
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    file.seekg(0, std::ios::end);
+    const uint64_t fileSize = static_cast<uint64_t>(file.tellg());
+    file.seekg(0);
+    uint8_t head[12] = {};
+    if (!file.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0) {
         error = "not a RIFF wave file: " + path;
         return false;
     }
     bool haveFormat = false;
-    for (size_t pos = 12; pos + 8 <= bytes.size();) {
-        const uint8_t* chunk = bytes.data() + pos;
+    for (uint64_t pos = 12; pos + 8 <= fileSize;) {
+        uint8_t chunk[8] = {};
+        file.seekg(static_cast<std::streamoff>(pos));
+        if (!file.read(reinterpret_cast<char*>(chunk), 8))
+            break;
         const uint64_t size = Le(chunk + 4, 4);
-        const uint64_t room = bytes.size() - pos - 8;
-        const uint8_t* body = chunk + 8;
+        const uint64_t room = fileSize - pos - 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && size <= room) {
+            std::vector<uint8_t> fmt(static_cast<size_t>(size));
+            if (!file.read(reinterpret_cast<char*>(fmt.data()), static_cast<std::streamsize>(size)))
+                break;
+            const uint8_t* body = fmt.data();
             uint32_t tag = Le(body, 2);
             if (tag == 0xFFFE && size >= 26)
                 tag = Le(body + 24, 2);
@@ -61,21 +68,35 @@ bool ReadWaveInput(const std::string& path, WaveInput& wave, std::string& error)
             }
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0 && haveFormat) {
-            const size_t width = wave.BytesPerSample();
-            const size_t frameBytes = width * static_cast<size_t>(wave.channels);
+            const size_t frameBytes = wave.BytesPerSample() * static_cast<size_t>(wave.channels);
             wave.frames = (size <= room ? size : room) / frameBytes;
-            wave.channelBytes.assign(wave.channels, std::vector<uint8_t>(wave.frames * width));
-            for (uint64_t f = 0; f < wave.frames; ++f) {
-                for (int32_t c = 0; c < wave.channels; ++c)
-                    std::memcpy(wave.channelBytes[c].data() + f * width,
-                                body + f * frameBytes + c * width, width);
-            }
+            wave.dataOffset = pos + 8;
             return true;
         }
         pos += 8 + size + (size & 1);
     }
     error = "no format or data chunk in " + path;
     return false;
+}
+
+bool ReadWaveBlock(WaveInput& wave, uint64_t first, uint64_t count) {
+    const size_t width = wave.BytesPerSample();
+    const size_t frameBytes = width * static_cast<size_t>(wave.channels);
+    std::vector<uint8_t> block(static_cast<size_t>(count) * frameBytes);
+    wave.file.clear();
+    wave.file.seekg(static_cast<std::streamoff>(wave.dataOffset + first * frameBytes));
+    if (!wave.file.read(reinterpret_cast<char*>(block.data()),
+                        static_cast<std::streamsize>(block.size())))
+        return false;
+    wave.channelBytes.resize(static_cast<size_t>(wave.channels));
+    for (int32_t c = 0; c < wave.channels; ++c) {
+        std::vector<uint8_t>& channel = wave.channelBytes[static_cast<size_t>(c)];
+        channel.resize(static_cast<size_t>(count) * width);
+        for (uint64_t f = 0; f < count; ++f)
+            std::memcpy(channel.data() + f * width, block.data() + f * frameBytes + c * width,
+                        width);
+    }
+    return true;
 }
 
 } // namespace pylohost::app

@@ -10,6 +10,7 @@ namespace mp3sdec {
 
 // Status words of the Layer III core the handle acts upon.
 namespace corestatus {
+constexpr uint32_t kCrcError = 0x41010001u;
 constexpr uint32_t kMainDataMissing = 0x41010002u;
 constexpr uint32_t kSyncLost = 0x81010002u;
 constexpr uint32_t kSyncEof = 0x81010004u;

@@ -45,6 +45,12 @@ struct Handle {
     // The first frame of the priming bytes carries a VBR header ("Xing",
     // "Info" or VBRI), whether or not the stream information used it.
     int headerFrameFirst = 0;
+    // Init's original-length scan, and whether the core may still look for
+    // the record (not after a restart inside the stream).
+    uint32_t recordDelay = 0;
+    uint32_t recordLength = 0;
+    int lengthScanOpen = 1;
+    DecodeCounters counters;
     mp3sdec::BitrateAverage20 bitrates;
     int headphoneState = 0;
     int mode = 0;
@@ -78,10 +84,17 @@ uint32_t DecodeOne(Handle* h, float* pcm, int32_t* pcmBytes, uint8_t* anc, int32
     *pcmBytes = 0;
     *ancCount = 0;
     uint32_t scratchDelay = 0, scratchLength = 0;
-    const bool request = h->trimEnabled && h->trim;
-    return h->core->Decode(pcm, kFrameBytes, pcmBytes, anc, kAncillaryBytes, ancCount,
-                           request ? 1 : 0, request ? &h->trim->delay : &scratchDelay,
-                           request ? &h->trim->length : &scratchLength);
+    const bool request = h->trimEnabled && h->trim && h->lengthScanOpen;
+    const uint32_t status = h->core->Decode(
+        pcm, kFrameBytes, pcmBytes, anc, kAncillaryBytes, ancCount, request ? 1 : 0,
+        request ? &h->trim->delay : &scratchDelay, request ? &h->trim->length : &scratchLength);
+    if ((status >> 30) <= 1)
+        ++h->counters.frames;
+    if (status == cs::kCrcError || status == cs::kMainDataMissing)
+        ++h->counters.concealed;
+    if (status == cs::kSyncLost)
+        ++h->counters.syncLosses;
+    return status;
 }
 
 // Hands the priming copy to the core for a priming pass, as much as its input
@@ -161,6 +174,8 @@ bool OriginalLengthScan(Handle* h) {
                                                 kAncillaryBytes, &ancCount, 1, &delay, &length);
         if (mp3sdec::TrimRecordValid(delay, length)) {
             h->description->word[StreamDescription::kOriginalLength] = 1;
+            h->recordDelay = delay;
+            h->recordLength = length;
             break;
         }
         if (status == cs::kSyncEof || cs::IsFatal(status))
@@ -317,11 +332,13 @@ bool PrimingStartsWithHeaderFrame(const Handle* h) {
     return mp3sdec::IsVbrHeaderFrame(h->priming.data() + start, h->priming.size() - start);
 }
 
+bool StartsWithHeaderFrame(const Handle* h) {
+    return h->description->word[StreamDescription::kVbrHeader] == 1 || h->headerFrameFirst;
+}
+
 // Decodes the VBR header frame and throws it away: it carries no audio.
 bool DropHeaderFrame(Handle* h) {
-    const bool header =
-        h->description->word[StreamDescription::kVbrHeader] == 1 || h->headerFrameFirst;
-    if (!header || !h->dropHeaderFrame)
+    if (!StartsWithHeaderFrame(h) || !h->dropHeaderFrame)
         return true;
     int32_t pcmBytes = 0, ancCount = 0;
     uint32_t delay = 0, length = 0;
@@ -396,6 +413,9 @@ int Init(Handle* h, const uint8_t* bytes, uint32_t count, uint32_t audioLength, 
         return kPartFailed;
     }
     ClearOwned(h);
+    h->recordDelay = h->recordLength = 0;
+    h->lengthScanOpen = 1;
+    h->counters = DecodeCounters{};
     h->priming.assign(NextPowerOfTwo(count), 0);
     if (count > 0)
         std::memcpy(h->priming.data(), bytes, count);
@@ -540,6 +560,61 @@ char* LibraryInfo(char* out40) {
     std::memcpy(out40, "2009-04-09", 10);
     std::memcpy(out40 + 20, "04.03.01", 8);
     return out40;
+}
+
+int GetDecodeCounters(Handle* h, DecodeCounters* out) {
+    if (!out)
+        return Valid(h) ? kOk : kInvalid;
+    *out = DecodeCounters{};
+    if (!Valid(h))
+        return kInvalid;
+    *out = h->counters;
+    return kOk;
+}
+
+int GetOriginalLength(Handle* h, uint32_t* delay, uint32_t* length) {
+    if (!Valid(h))
+        return kInvalid;
+    if (delay)
+        *delay = h->recordDelay;
+    if (length)
+        *length = h->recordLength;
+    return kOk;
+}
+
+int GetHeaderFrames(Handle* h, uint32_t* frames) {
+    if (frames)
+        *frames = 0;
+    if (!Valid(h))
+        return kInvalid;
+    if (frames && h->description)
+        *frames = StartsWithHeaderFrame(h) ? 1 : 0;
+    return kOk;
+}
+
+int Restart(Handle* h, uint32_t delivered) {
+    if (!Valid(h))
+        return kInvalid;
+    if (h->spatial || !h->description)
+        return kPartFailed;
+    h->core->Reset();
+    h->endOfStream = 0;
+    h->dropHeaderFrame = 0;
+    h->lengthScanOpen = 0;
+    h->counters = DecodeCounters{};
+    if (h->trim) {
+        mp3sdec::LengthTrimState& t = *h->trim;
+        if (t.first) {
+            // Nothing decoded yet: the record's words come from Init's scan.
+            t.delay = h->recordDelay;
+            t.length = h->recordLength;
+        }
+        t.first = 0;
+        t.dropCounter = 0;
+        t.delivered = std::min(delivered, t.length);
+        t.done = t.delivered >= t.length ? 1 : 0;
+    }
+    return kOk;
 }
 
 int SetSurroundDelays(Handle* h, int msA, int msB) {

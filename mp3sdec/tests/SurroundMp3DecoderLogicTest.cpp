@@ -277,6 +277,66 @@ TEST(SurroundMp3DecoderLogic, OriginalLengthTrimsDelayAndTail) {
     }
 }
 
+// A restart inside the stream (the scripted core starts again at its first
+// frame) neither drops the delay again nor looks for the record again: the
+// trim goes on from the delivered count and still stops at the length.
+TEST(SurroundMp3DecoderLogic, RestartContinuesTheTrimAndClearsTheCounters) {
+    for (bool decodedFirst : {false, true}) {
+        SCOPED_TRACE(decodedFirst ? "after a frame" : "right after Init");
+        ScriptParts parts;
+        parts.script.frames = Frames(6);
+        parts.script.frames[1].status = corestatus::kMainDataMissing;
+        parts.script.recordDelay = 1200;
+        parts.script.recordLength = 3000;
+        smd::Handle* h = nullptr;
+        ASSERT_EQ(smd::OpenWithParts(&h, smd::kModePlain, parts), smd::kOk);
+        EXPECT_EQ(smd::Restart(h, 0), smd::kPartFailed) << "before Init";
+        const uint8_t priming[100] = {};
+        ASSERT_EQ(smd::Init(h, priming, sizeof priming, 0, 1, 1), smd::kOk);
+        uint32_t delay = 0, length = 0;
+        EXPECT_EQ(smd::GetOriginalLength(h, &delay, &length), smd::kOk);
+        EXPECT_EQ(delay, 1200u);
+        EXPECT_EQ(length, 3000u);
+        ASSERT_EQ(smd::EnableLengthTrim(h, 1), smd::kOk);
+        std::vector<float> pcm(2 * 36864);
+        std::vector<uint8_t> anc(4096);
+        const uint8_t input[64] = {};
+        int32_t request = 0, taken = 0, count = 0, ancCount = 0;
+        const auto decode = [&] {
+            count = 0;
+            return smd::DecodeFrame(h, input, sizeof input, &taken, pcm.data(),
+                                    static_cast<int32_t>(pcm.size()), &count, &request, 0, 0,
+                                    anc.data(), 4096, &ancCount);
+        };
+        smd::DecodeCounters counters;
+        if (decodedFirst) {
+            EXPECT_EQ(decode(), smd::kOk);
+            EXPECT_EQ(decode(), smd::kMissingMainData);
+            smd::GetDecodeCounters(h, &counters);
+            EXPECT_EQ(counters.frames, 2u);
+            EXPECT_EQ(counters.concealed, 1u);
+        }
+        ASSERT_EQ(smd::Restart(h, 2000), smd::kOk);
+        smd::GetDecodeCounters(h, &counters);
+        EXPECT_EQ(counters.frames, 0u);
+        EXPECT_EQ(decode(), smd::kOk);
+        ASSERT_EQ(count, 2 * 1000) << "the rest of the length, nothing dropped";
+        EXPECT_EQ(pcm[0], 0.0f);
+        EXPECT_EQ(decode(), smd::kMissingMainData);
+        EXPECT_EQ(count, 0) << "the length has been reached";
+        smd::Close(&h);
+    }
+    ScriptParts parts;
+    parts.script.frames = Frames(2);
+    smd::Handle* h = nullptr;
+    ASSERT_EQ(smd::OpenWithParts(&h, smd::kModeSurround, parts), smd::kOk);
+    const uint8_t priming[100] = {};
+    ASSERT_EQ(smd::Init(h, priming, sizeof priming, 0, 1, 1), smd::kOk);
+    EXPECT_EQ(smd::Restart(h, 0), smd::kPartFailed) << "the upmix cannot restart";
+    smd::Close(&h);
+    EXPECT_EQ(smd::Restart(nullptr, 0), smd::kInvalid);
+}
+
 // The placeholder length, and a length of 0 without a delay, are not known:
 // no trimming. A length of 0 after a delay is an empty original.
 TEST(SurroundMp3DecoderLogic, UnknownLengthsDoNotTrim) {

@@ -22,6 +22,18 @@ namespace {
 constexpr int kEmptyFramesOnceInputUsed = 2000;
 constexpr int kEmptyFramesAtMost = 10000;
 
+// A seek ahead restarts only when it skips at least this many frames.
+constexpr uint64_t kForwardJumpFrames = 32;
+// Granules decoded in full before the first one delivered: a granule's
+// samples depend on the overlap of the granule before and on the synthesis
+// history (16 subband slots, all from the granule before, which holds that
+// granule's own overlap part), so on the two granules before it.
+constexpr unsigned kWarmupGranules = 2;
+// Bytes the index reads at a time when it walks ahead of the decoder.
+constexpr uint32_t kIndexReadBytes = 65536;
+// Frames with known damage kept; beyond that no more restarts are tried.
+constexpr size_t kMaxDamagedFrames = 4096;
+
 } // namespace
 
 PyloMp3Decoder::PyloMp3Decoder() {
@@ -57,6 +69,12 @@ void PyloMp3Decoder::Reset() {
     samples_.clear();
     ancillary_.clear();
     request_ = 1;
+    headerFrames_ = 0;
+    trimDelay_ = trimLength_ = 0;
+    trimming_ = false;
+    restarted_ = false;
+    fullFrom_ = 0;
+    concealedSeen_ = lossesSeen_ = framesSeen_ = 0;
 }
 
 int PyloMp3Decoder::OpenCodec(int mode, const uint8_t* priming, uint32_t count,
@@ -116,6 +134,7 @@ int PyloMp3Decoder::Open(const zorcore::File& file, uint64_t audioStart) {
             if (result != kOpened)
                 return result;
         }
+        ReadStreamLayout();
         // A wrapped stream's data chunk is searched, not the chunks before it.
         const uint64_t wrappedStart = dataStart_ == audioStart ? audioStart : 0;
         mp3Pro_ = IsMp3ProFile(file_.FullPath(), wrappedStart);
@@ -142,18 +161,43 @@ int PyloMp3Decoder::Reopen() {
     }
 }
 
+void PyloMp3Decoder::ReadStreamLayout() {
+    // The index describes the file, not one decode: it survives re-opens of
+    // the same data range.
+    if (!indexed_ || index_.Start() != dataStart_ || index_.End() != dataEnd_) {
+        index_.Begin(dataStart_, dataEnd_);
+        indexed_ = true;
+        damagedFrames_.clear();
+        trustedFrames_ = ~uint64_t{0};
+    }
+    // Frames the handle never delivers come before the first indexed audio frame.
+    uint32_t headerFrames = 0;
+    smd::GetHeaderFrames(codec_, &headerFrames);
+    headerFrames_ = headerFrames;
+    uint32_t delay = 0, length = 0;
+    if (HasOriginalLength() && smd::GetOriginalLength(codec_, &delay, &length) == smd::kOk) {
+        trimming_ = true;
+        trimDelay_ = delay;
+        trimLength_ = length;
+    }
+}
+
+bool PyloMp3Decoder::PrepareCompressedBuffer() {
+    if (bufferCapacity_ != 0)
+        return false;
+    bufferCapacity_ = static_cast<int32_t>(std::min<uint64_t>(DataLength(), kCompressedBytes));
+    compressed_.assign(static_cast<size_t>(bufferCapacity_), 0);
+    bufferPosition_ = dataStart_;
+    bufferValid_ = 0;
+    return true;
+}
+
 bool PyloMp3Decoder::CompressedBufferAdvance() {
     PYLO_PROFILE(section, "PyloMP3Decoder::CompressedBufferAdvance (2)");
     if (!stream_)
         return false;
     try {
-        if (bufferCapacity_ == 0) {
-            bufferCapacity_ =
-                static_cast<int32_t>(std::min<uint64_t>(DataLength(), kCompressedBytes));
-            compressed_.assign(static_cast<size_t>(bufferCapacity_), 0);
-            bufferPosition_ = dataStart_;
-            bufferValid_ = 0;
-        }
+        PrepareCompressedBuffer();
         const uint64_t p = bufferPosition_ + static_cast<uint64_t>(bufferConsumed_);
         if (p >= dataEnd_)
             return true;
@@ -162,6 +206,7 @@ bool PyloMp3Decoder::CompressedBufferAdvance() {
         if (n > 0) {
             stream_->CurPos(p);
             const uint32_t got = stream_->ReadBlock(compressed_.data(), static_cast<uint32_t>(n));
+            index_.Append(compressed_.data(), got, p);
             bufferPosition_ = p;
             bufferValid_ = static_cast<int32_t>(got);
             bufferConsumed_ = 0;
@@ -231,6 +276,11 @@ bool PyloMp3Decoder::AdvanceDecoder() {
         int32_t frames = 0;
         if (!DecodeFrame(&frames))
             return false;
+        if (CheckDecodeCounters()) {
+            // The caller's loop decodes forwards from the start again.
+            Reopen();
+            return codec_ != nullptr;
+        }
         if (frames != 0)
             return true;
         if (InputPosition() != before) {
@@ -244,6 +294,143 @@ bool PyloMp3Decoder::AdvanceDecoder() {
             return false;
     }
     return true;
+}
+
+uint64_t PyloMp3Decoder::FrameOf(uint64_t position) const {
+    const uint64_t samplesPerFrame = index_.FirstHeader().SamplesPerFrame();
+    const uint64_t delay = trimming_ ? trimDelay_ : 0;
+    const uint64_t decoded = position > ~uint64_t{0} - delay ? ~uint64_t{0} : position + delay;
+    return headerFrames_ + decoded / samplesPerFrame;
+}
+
+bool PyloMp3Decoder::IndexFrames(uint64_t frames) {
+    if (index_.Frames() >= frames || index_.Finished())
+        return index_.Frames() >= frames;
+    try {
+        std::vector<uint8_t> chunk(kIndexReadBytes);
+        while (index_.Frames() < frames && !index_.Finished()) {
+            const uint64_t at = index_.WalkedEnd();
+            const uint32_t n =
+                static_cast<uint32_t>(std::min<uint64_t>(kIndexReadBytes, index_.End() - at));
+            stream_->CurPos(at);
+            const uint32_t got = stream_->ReadBlock(chunk.data(), n);
+            if (got == 0)
+                break;
+            index_.Append(chunk.data(), got, at);
+        }
+    } catch (const zorcore::StreamException&) {
+        return false;
+    }
+    return index_.Frames() >= frames;
+}
+
+bool PyloMp3Decoder::PlanRestart(uint64_t position, RestartPlan* plan) {
+    // The upmix smooths over long spans and the delay trim works from the
+    // first frame on: those streams and positions keep the straight decode.
+    if (!codec_ || error_ || (outputChannels_ != 1 && outputChannels_ != 2) || !stream_ ||
+        damagedFrames_.size() >= kMaxDamagedFrames)
+        return false;
+    // A read past the end goes to the last frame (to learn the exact length).
+    if (trimming_ && position >= trimLength_)
+        position = trimLength_ - 1;
+    if (!IndexFrames(1))
+        return false;
+    const mp3core::FrameHeader& first = index_.FirstHeader();
+    const uint64_t samplesPerFrame = first.SamplesPerFrame();
+    uint64_t target = FrameOf(position);
+    if (!IndexFrames(target + 1)) {
+        if (!index_.Complete())
+            return false;
+        target = index_.Frames() - 1;
+    }
+    if (target >= trustedFrames_)
+        return false;
+    const uint64_t warmup = (kWarmupGranules + first.Granules() - 1) / first.Granules();
+    if (target < headerFrames_ + warmup)
+        return false;
+    // The frames in front of the first full one must carry the main data it
+    // begins with (main_data_begin reaches back up to 511 bytes).
+    const uint64_t fullFrom = target - warmup;
+    const unsigned reach = index_.MainDataBegin(fullFrom);
+    uint64_t s = fullFrom;
+    unsigned bytes = 0;
+    while (s > headerFrames_ && bytes < reach)
+        bytes += index_.MainDataBytes(--s);
+    if (bytes < reach)
+        return false;
+    const uint64_t decoded = (s - headerFrames_) * samplesPerFrame;
+    const uint64_t delay = trimming_ ? trimDelay_ : 0;
+    if (decoded < delay)
+        return false;
+    const auto damage = damagedFrames_.lower_bound(s);
+    if (damage != damagedFrames_.end() && *damage <= target)
+        return false;
+    plan->frame = s;
+    plan->start = decoded - delay;
+    plan->fullFrom = fullFrom;
+    return true;
+}
+
+bool PyloMp3Decoder::RestartAt(const RestartPlan& plan) {
+    PrepareBuffers();
+    PrepareCompressedBuffer();
+    const uint32_t delivered = static_cast<uint32_t>(std::min<uint64_t>(plan.start, 0xFFFFFFFFu));
+    if (smd::Restart(codec_, delivered) != smd::kOk)
+        return false;
+    bufferPosition_ = index_.Offset(plan.frame);
+    bufferValid_ = bufferConsumed_ = 0;
+    frameStart_ = plan.start;
+    frameCount_ = 0;
+    decodedTotal_ = plan.start;
+    atEnd_ = error_ = false;
+    restarted_ = true;
+    fullFrom_ = plan.fullFrom;
+    concealedSeen_ = lossesSeen_ = framesSeen_ = 0;
+    ++cheapSeeks_;
+    return true;
+}
+
+bool PyloMp3Decoder::CheckDecodeCounters() {
+    smd::DecodeCounters c;
+    smd::GetDecodeCounters(codec_, &c);
+    const bool decoded = c.frames > framesSeen_;
+    const bool concealed = c.concealed > concealedSeen_;
+    const bool lost = c.syncLosses > lossesSeen_;
+    framesSeen_ = c.frames;
+    concealedSeen_ = c.concealed;
+    lossesSeen_ = c.syncLosses;
+    const uint64_t frame = FrameOf(frameStart_ + (decoded ? 0 : frameCount_));
+    if (!restarted_) {
+        if (lost)
+            trustedFrames_ = std::min(trustedFrames_, frame);
+        return false;
+    }
+    // The frames before the first full one lack their main data. From there
+    // on a concealed frame draws on the granules (and the noise) decoded
+    // since the start, so it comes out as in a straight decode only when
+    // decoded from the start.
+    if (!lost && !(concealed && frame >= fullFrom_))
+        return false;
+    damagedFrames_.insert(frame);
+    return true;
+}
+
+void PyloMp3Decoder::SeekTowards(uint64_t position) {
+    const uint64_t next = frameStart_ + static_cast<uint64_t>(frameCount_);
+    const bool behind = position < frameStart_;
+    // Ahead of an ended stream there is nothing to find.
+    if (!behind && (position < next || atEnd_))
+        return;
+    RestartPlan plan;
+    const bool ahead = !behind && codec_ && index_.Frames() > 0 &&
+                       FrameOf(position) >= FrameOf(next) + kForwardJumpFrames;
+    if (ahead || behind) {
+        if (PlanRestart(position, &plan) && (behind || plan.frame > FrameOf(next)) &&
+            RestartAt(plan))
+            return;
+    }
+    if (behind)
+        Reopen();
 }
 
 bool PyloMp3Decoder::CopyChannel(uint64_t start, int32_t count, int32_t channel,

@@ -11,7 +11,10 @@
 #include "RunCommand.h"
 #include "SyntheticStream.h"
 #include "TempDir.h"
+#include "TestFrameWriter.h"
+#include "plugin/PyloHandle.h"
 #include "plugin/PyloInterface.h"
+#include "plugin/PyloMp3Decoder.h"
 #include "pylohost/HostFileFormat.h"
 #include "pylohost/HostRequests.h"
 #include "zorcore/UString.h"
@@ -206,36 +209,135 @@ TEST(ReadThroughInterface, LameStreamsReadLikeLibmpg123) {
     }
 }
 
-TEST(ReadThroughInterface, BackwardSeeksGiveTheSamplesOfOneStraightDecode) {
-    TempDir dir;
-    const std::string path = Lame("seek", {44100, 2, "-b 160", 2.0});
-    Reader straight(path);
-    const std::vector<float> all = straight.ReadAll();
-    const uint64_t frames = all.size() / 2;
-    struct Seek {
-        uint64_t first, then;
-        int32_t count;
-    };
-    const Seek seeks[] = {{50000, 0, 1000},
-                          {50000, 49000, 3000},
-                          {80000, 1151, 2},
-                          {20000, 19999, 1},
-                          {frames - 10, 5, 4096}};
-    Reader reader(path);
-    for (const Seek& s : seeks) {
-        SCOPED_TRACE(testing::Message() << s.first << " then " << s.then);
-        reader.Read(s.first, 500);
-        int32_t status = -1;
-        const std::vector<float> got = reader.Read(s.then, s.count, &status);
-        EXPECT_EQ(status, 0);
-        const size_t n = std::min<size_t>(static_cast<size_t>(s.count), frames - s.then) * 2;
-        const std::vector<float> want(all.begin() + static_cast<long>(s.then * 2),
-                                      all.begin() + static_cast<long>(s.then * 2 + n));
-        EXPECT_EQ(got, want);
+// How a seek test stream is damaged in the frame that holds sample frame
+// 50,600: main-data bytes changed, a CRC-protected frame whose check fails
+// (concealed), a broken header (synchronisation lost and found again).
+enum class Damage { kNone, kMainData, kCrc, kHeader };
+
+struct SeekStream {
+    const char* name;
+    LameStreamSpec spec;
+    bool record; // an original-length record frame in front (delay 1105)
+    Damage damage;
+};
+
+const SeekStream kSeekStreams[] = {
+    {"nores128", {44100, 2, "-b 128 --nores", 2.0}, false, Damage::kNone},
+    {"nores_mpeg2", {22050, 2, "-b 64 --nores --resample 22.05", 4.0}, false, Damage::kNone},
+    {"cbr160", {44100, 2, "-b 160", 2.0}, false, Damage::kNone},
+    {"cbr32_32k", {32000, 2, "-b 32 --resample 32", 3.0}, false, Damage::kNone},
+    {"cbr320", {44100, 2, "-b 320", 2.0}, false, Damage::kNone},
+    {"mpeg2_cbr16_16k_mono", {16000, 1, "-b 16 --resample 16", 6.0}, false, Damage::kNone},
+    {"vbr_xing", {44100, 2, "-V 2", 2.0}, false, Damage::kNone},
+    {"record_cbr48_mono", {44100, 1, "-b 48 -t --resample 44.1", 2.0}, true, Damage::kNone},
+    {"damaged_main_data", {44100, 2, "-b 128", 2.0}, false, Damage::kMainData},
+    {"damaged_crc", {44100, 2, "-b 128 -p", 2.0}, false, Damage::kCrc},
+    {"damaged_header", {44100, 2, "-b 128", 2.0}, false, Damage::kHeader},
+};
+
+constexpr uint16_t kSeekRecordDelay = 1105;
+
+// The stream's file: lame's, with the record frame and the damage applied.
+std::string SeekStreamFile(const TempDir& dir, const SeekStream& c) {
+    Bytes bytes = ReadFileBytes(Lame(std::string("seek_") + c.name, c.spec));
+    const uint64_t frameSamples = c.spec.rate > 24000 ? 1152 : 576;
+    // lame starts its files with a Xing or Info frame unless told not to (-t):
+    // it is never delivered as audio.
+    const bool headerFrame = std::string(c.spec.lameArgs).find(" -t") == std::string::npos;
+    uint64_t delay = 0;
+    if (c.record) {
+        const uint32_t length =
+            static_cast<uint32_t>(c.spec.seconds * c.spec.rate) - 3 * kSeekRecordDelay;
+        bytes = PrependRecordFrame(bytes, kSeekRecordDelay, length);
+        delay = kSeekRecordDelay;
     }
-    int32_t status = -1;
-    EXPECT_TRUE(reader.Read(frames, 100, &status).empty()) << "at the end: nothing";
-    EXPECT_EQ(status, 0);
+    const std::vector<size_t> offsets = TestFrameOffsets(bytes);
+    const size_t frame =
+        (headerFrame ? 1 : 0) + static_cast<size_t>((50600 + delay) / frameSamples);
+    EXPECT_GT(offsets.size(), frame + 2) << c.name;
+    if (offsets.size() > frame + 2) {
+        const size_t at = offsets[frame];
+        switch (c.damage) {
+        case Damage::kNone:
+            break;
+        case Damage::kMainData:
+            for (size_t i = at + 48; i < at + 80; ++i)
+                bytes[i] ^= 0x5A;
+            break;
+        case Damage::kCrc:
+            bytes[at + 7] ^= 0x10; // side information under the CRC word
+            break;
+        case Damage::kHeader:
+            bytes[at + 1] = 0x00;
+            break;
+        }
+    }
+    const std::string path = dir.File(std::string(c.name) + ".mp3");
+    WriteFileBytes(path, bytes);
+    return path;
+}
+
+uint32_t CheapSeeks(const Reader& reader) {
+    return static_cast<pylo::PyloHandle<pylo::PyloMp3Decoder>*>(reader.open.readHandle)
+        ->object->CheapSeeks();
+}
+
+// Seeks back and far ahead restart the decoder a few frames before the wanted
+// one: the samples must be those of one straight decode, bit for bit, at low
+// and high bitrates, with a VBR header frame, with the length trim, and
+// across damaged frames. Streams without a bit reservoir need no frames in
+// front for main data, so there the filter-bank warm-up alone decides (one
+// granule less fails in MPEG-2).
+TEST(ReadThroughInterface, SeeksGiveTheSamplesOfOneStraightDecode) {
+    TempDir dir;
+    for (const SeekStream& c : kSeekStreams) {
+        SCOPED_TRACE(c.name);
+        const std::string path = SeekStreamFile(dir, c);
+        Reader straight(path);
+        ASSERT_EQ(straight.openStatus, 0);
+        const size_t channels = static_cast<size_t>(c.spec.channels);
+        const std::vector<float> all = straight.ReadAll();
+        const uint64_t frames = all.size() / channels;
+        ASSERT_GT(frames, 80000u + 2000u);
+        const auto expectRead = [&](Reader& reader, uint64_t start, int32_t count) {
+            int32_t status = -1;
+            const std::vector<float> got = reader.Read(start, count, &status);
+            EXPECT_EQ(status, 0);
+            const size_t n = std::min<size_t>(static_cast<size_t>(count), frames - start);
+            const std::vector<float> want(all.begin() + static_cast<long>(start * channels),
+                                          all.begin() + static_cast<long>((start + n) * channels));
+            return got == want;
+        };
+        struct Seek {
+            uint64_t first, then;
+            int32_t count;
+        };
+        const Seek seeks[] = {{50000, 0, 1000},
+                              {50000, 49000, 3000},
+                              {80000, 1151, 2},
+                              {20000, 19999, 1},
+                              {frames - 10, 5, 4096}};
+        Reader reader(path);
+        for (const Seek& s : seeks) {
+            SCOPED_TRACE(testing::Message() << s.first << " then " << s.then);
+            EXPECT_TRUE(expectRead(reader, s.first, 500));
+            EXPECT_TRUE(expectRead(reader, s.then, s.count));
+        }
+        int32_t status = -1;
+        pylohost::HostReadRequest end(reader.session);
+        EXPECT_TRUE(reader.Read(frames + 5000, 100, &status, &end).empty()) << "past the end";
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(end.lengthKnown);
+        EXPECT_EQ(end.length, frames);
+        EXPECT_GT(CheapSeeks(reader), 0u) << "no seek restarted the decoder";
+
+        // Backwards through the whole stream, one read per frame length: every
+        // restart point and pre-roll the stream offers.
+        Reader sweep(path);
+        const uint64_t step = c.spec.rate > 24000 ? 1152 : 576;
+        for (uint64_t start = frames - 700; start >= step; start -= step)
+            EXPECT_TRUE(expectRead(sweep, start, 700)) << "sweep at " << start;
+    }
 }
 
 TEST(ReadThroughInterface, TaggedFilesGiveTheUntaggedAudioAndTheirRegions) {

@@ -62,6 +62,26 @@ unsigned TestFrameBytes(const TestFrameSpec& s) {
     return (IsV1(s) ? 144u : 72u) * kbps * 1000u / rate + (s.padding ? 1u : 0u);
 }
 
+std::vector<size_t> TestFrameOffsets(const std::vector<uint8_t>& stream) {
+    std::vector<size_t> offsets;
+    for (size_t pos = 0; pos + 4 <= stream.size();) {
+        const uint8_t* h = stream.data() + pos;
+        if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0)
+            break;
+        TestFrameSpec spec;
+        spec.versionBits = (h[1] >> 3) & 3u;
+        spec.bitrateIndex = h[2] >> 4;
+        spec.sampleRateIndex = (h[2] >> 2) & 3u;
+        spec.padding = (h[2] >> 1) & 1u;
+        if (spec.versionBits == 1 || spec.bitrateIndex == 0 || spec.bitrateIndex == 15 ||
+            spec.sampleRateIndex == 3)
+            break;
+        offsets.push_back(pos);
+        pos += TestFrameBytes(spec);
+    }
+    return offsets;
+}
+
 uint16_t TestCrc16(const std::vector<uint8_t>& bytes, size_t firstBit, size_t bitCount,
                    uint16_t start) {
     unsigned reg = start;

@@ -40,6 +40,10 @@ uint32_t TestHeaderWord(const TestFrameSpec& spec);
 // Frame length in bytes as the standard's formula gives it.
 unsigned TestFrameBytes(const TestFrameSpec& spec);
 std::vector<uint8_t> BuildTestFrame(const TestFrameSpec& spec);
+// Offsets of the frames of a stream that starts with a frame and holds them
+// back to back, by the same formula; the walk stops at the first byte that
+// is no frame header.
+std::vector<size_t> TestFrameOffsets(const std::vector<uint8_t>& stream);
 // CRC-16 (0x8005, start 0xFFFF) written out here independently of the decoder.
 uint16_t TestCrc16(const std::vector<uint8_t>& bytes, size_t firstBit, size_t bitCount,
                    uint16_t start = 0xFFFF);

@@ -1,4 +1,4 @@
-#include "AudioData.h"
+#include "AudioSource.h"
 #include "Commands.h"
 
 #include <mp3core/CoreStatus.h>
@@ -19,8 +19,8 @@ int CoreDecode(const Args& args) {
         std::fprintf(stderr, "usage: mp3tool core-decode IN OUT.f32\n");
         return 2;
     }
-    std::vector<uint8_t> data;
-    if (!ReadAudioData(args[0], data)) {
+    AudioSource source;
+    if (!source.Open(args[0])) {
         std::fprintf(stderr, "core-decode: cannot read %s\n", args[0].c_str());
         return 1;
     }
@@ -36,7 +36,6 @@ int CoreDecode(const Args& args) {
     }
     std::vector<float> pcm(core::kMp3CoreMaxFrameBytes / 4);
     std::map<uint32_t, unsigned> statuses;
-    size_t fed = 0;
     uint64_t frames = 0;
     uint32_t info[core::kInfoWords] = {};
     uint32_t rate = 0, channels = 0;
@@ -56,9 +55,9 @@ int CoreDecode(const Args& args) {
         }
         if (st == core::status::kSyncSearched || st == core::status::kSyncNeedData) {
             size_t taken = 0;
-            core::Mp3CoreFeed(handle, data.data() + fed, data.size() - fed, &taken);
-            fed += taken;
-            if (fed == data.size())
+            core::Mp3CoreFeed(handle, source.Bytes(), source.Available(), &taken);
+            source.Consume(taken);
+            if (source.Available() == 0)
                 core::Mp3CoreSetEndOfInput(handle);
             continue;
         }

@@ -1,6 +1,6 @@
 // decode FILE OUT.f32 [--mode 0|6] [--trim]: the decoder handle on its own,
 // primed and fed as the reader does, to raw interleaved 32-bit float.
-#include "AudioData.h"
+#include "AudioSource.h"
 #include "Commands.h"
 
 #include "mp3sdec/SurroundMp3Decoder.h"
@@ -19,7 +19,6 @@ namespace smd = mp3sdec::SurroundMp3Decoder;
 using mp3sdec::StreamDescription;
 
 constexpr uint32_t kPrimingBytes = 8192;
-constexpr uint32_t kChunkBytes = 32768;
 
 struct DecodeOptions {
     std::string in, out;
@@ -69,8 +68,8 @@ int Decode(const Args& args) {
         std::fprintf(stderr, "usage: mp3tool decode FILE OUT.f32 [--mode 0|6] [--trim]\n");
         return 2;
     }
-    std::vector<uint8_t> data;
-    if (!ReadAudioData(o.in, data)) {
+    AudioSource source;
+    if (!source.Open(o.in)) {
         std::fprintf(stderr, "decode: cannot read %s\n", o.in.c_str());
         return 1;
     }
@@ -79,10 +78,11 @@ int Decode(const Args& args) {
     std::unique_ptr<smd::Handle, HandleCloser> handle(raw);
     if (r != smd::kOk)
         return Fail("open", r);
-    const uint32_t primed = static_cast<uint32_t>(std::min<size_t>(data.size(), kPrimingBytes));
+    const std::vector<uint8_t> priming = source.Head(kPrimingBytes);
     const uint32_t length =
-        data.size() < (uint64_t{1} << 32) ? static_cast<uint32_t>(data.size()) : 0;
-    if ((r = smd::Init(raw, data.data(), primed, length, 1, 1)) != smd::kOk)
+        source.Length() < (uint64_t{1} << 32) ? static_cast<uint32_t>(source.Length()) : 0;
+    if ((r = smd::Init(raw, priming.data(), static_cast<uint32_t>(priming.size()), length, 1, 1)) !=
+        smd::kOk)
         return Fail("init", r);
     if (o.trim && (r = smd::EnableLengthTrim(raw, 1)) != smd::kOk)
         return Fail("trim", r);
@@ -95,17 +95,15 @@ int Decode(const Args& args) {
         return Fail("creating the output", 0);
     std::vector<float> pcm(static_cast<size_t>(std::max(channels, 1)) * 36864);
     std::vector<uint8_t> anc(4096);
-    size_t offset = 0;
     uint64_t frames = 0;
     int32_t request = 1;
     int idleCalls = 0; // calls after the end of input that gave nothing
     for (;;) {
-        const int32_t count =
-            static_cast<int32_t>(std::min<size_t>(data.size() - offset, kChunkBytes));
+        const int32_t count = static_cast<int32_t>(source.Available());
         if (count == 0)
             smd::SetEndOfInput(raw);
         int32_t taken = 0, samples = 0, ancCount = 0;
-        r = smd::DecodeFrame(raw, count ? data.data() + offset : nullptr, count, &taken, pcm.data(),
+        r = smd::DecodeFrame(raw, count ? source.Bytes() : nullptr, count, &taken, pcm.data(),
                              static_cast<int32_t>(pcm.size()), &samples, &request, 0, 0, anc.data(),
                              static_cast<int32_t>(anc.size()), &ancCount);
         if (r == smd::kEndOfStream)
@@ -114,7 +112,7 @@ int Decode(const Args& args) {
             std::fclose(out);
             return Fail("decoding", r);
         }
-        offset += static_cast<size_t>(std::clamp(taken, 0, count));
+        source.Consume(static_cast<size_t>(std::clamp(taken, 0, count)));
         idleCalls = (count == 0 && samples == 0) ? idleCalls + 1 : 0;
         if (idleCalls > 10000) {
             std::fclose(out);

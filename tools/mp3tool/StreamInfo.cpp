@@ -1,4 +1,4 @@
-#include "AudioData.h"
+#include "AudioSource.h"
 #include "Commands.h"
 
 #include "mp3sdec/Mp3StreamInfo.h"
@@ -13,13 +13,13 @@ constexpr size_t kPrimingBytes = 8192;
 
 // The first audio bytes, zero-padded to the next power of two, as the decoder
 // primes its stream information.
-std::vector<uint8_t> Priming(const std::vector<uint8_t>& audio) {
-    const size_t count = std::min(audio.size(), kPrimingBytes);
+std::vector<uint8_t> Priming(AudioSource& audio) {
+    const std::vector<uint8_t> head = audio.Head(kPrimingBytes);
     size_t size = 1;
-    while (size < count)
+    while (size < head.size())
         size *= 2;
     std::vector<uint8_t> priming(size, 0);
-    std::copy_n(audio.begin(), count, priming.begin());
+    std::copy(head.begin(), head.end(), priming.begin());
     return priming;
 }
 
@@ -30,13 +30,13 @@ int StreamInfo(const Args& args) {
         std::fprintf(stderr, "usage: mp3tool streaminfo FILE\n");
         return 2;
     }
-    std::vector<uint8_t> audio;
-    if (!ReadAudioData(args[0], audio)) {
+    AudioSource audio;
+    if (!audio.Open(args[0])) {
         std::fprintf(stderr, "streaminfo: cannot open %s\n", args[0].c_str());
         return 1;
     }
     const std::vector<uint8_t> priming = Priming(audio);
-    const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(audio.size(), 0xFFFFFFFFu));
+    const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(audio.Length(), 0xFFFFFFFFu));
 
     mp3sdec::Mp3StreamInfoHandle* handle = nullptr;
     if (mp3sdec::Mp3StreamInfoCreate(&handle) != 0) {

@@ -53,6 +53,36 @@ int Close(Handle** handle);
 // 40 bytes: the build date at byte 0 and the version at byte 20.
 char* LibraryInfo(char* out40);
 
+// What DecodeFrame met since Init or the last Restart: frames the core
+// delivered, those of them it concealed (CRC or side-information error,
+// missing main data) and losses of synchronisation.
+struct DecodeCounters {
+    uint32_t frames = 0;
+    uint32_t concealed = 0;
+    uint32_t syncLosses = 0;
+};
+// 0, or 8 for an invalid handle (the counters are then zero).
+int GetDecodeCounters(Handle* handle, DecodeCounters* out);
+
+// The original-length record Init's scan found: the encoder delay and the
+// original length in samples per channel (both 0 when there is none).
+// 0, or 8 for an invalid handle.
+int GetOriginalLength(Handle* handle, uint32_t* delay, uint32_t* length);
+
+// Frames at the start of the stream that carry a VBR header ("Xing", "Info"
+// or VBRI) and so are never delivered as audio: 1 or 0, known after Init.
+// 0, or 8 for an invalid handle (`frames` is then 0).
+int GetHeaderFrames(Handle* handle, uint32_t* frames);
+
+// Plain mode: decoding starts again inside the stream. The core is emptied
+// and the next bytes fed must start at a frame header; the first frames then
+// come out concealed until the reservoir has filled. The VBR header frame
+// counts as dropped and the original-length record is not looked for again;
+// with trimming on, the delay counts as dropped and `delivered` sample frames
+// per channel as delivered, so the original length still ends the stream.
+// 0; 2 outside plain mode or before Init (nothing changes); 8 invalid handle.
+int Restart(Handle* handle, uint32_t delivered);
+
 int SetSurroundDelays(Handle* handle, int msA, int msB);
 uint32_t SeekPercent(Handle* handle, float percent);
 int EndReached(Handle* handle);

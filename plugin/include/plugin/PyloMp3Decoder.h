@@ -1,10 +1,12 @@
 #pragma once
 #include "mp3sdec/StreamDescription.h"
+#include "plugin/FrameIndex.h"
 #include "zorcore/File.h"
 #include "zorcore/IPlatformByteStream.h"
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace mp3sdec::SurroundMp3Decoder {
@@ -17,7 +19,9 @@ namespace pylo {
 // it and one decoder handle. It finds the audio data between the ID3 tags,
 // primes the decoder, feeds it the compressed bytes and keeps the current
 // decoded frame, from which the host's per-channel buffers are filled.
-// Seeking backwards re-opens the file and decodes forwards.
+// Seeking restarts the decoder a few frames before the wanted one, where that
+// gives the samples of a straight decode; otherwise a backward seek re-opens
+// the file and decodes forwards.
 class PyloMp3Decoder {
   public:
     // Open results.
@@ -55,6 +59,13 @@ class PyloMp3Decoder {
                    int32_t* revision) const;
     bool ReadTagRegion(int kind, uint64_t offset, uint64_t count, void* destination);
     bool HasMoreInput() const;
+    // Prepares reading at sample frame `position` when it lies outside the
+    // current frame: restarts the decoder a few frames before it where the
+    // samples come out as in a straight decode (behind, or far ahead of, the
+    // current frame), else re-opens the file when it lies behind.
+    void SeekTowards(uint64_t position);
+    // Seeks served by a restart inside the stream since construction.
+    uint32_t CheapSeeks() const { return cheapSeeks_; }
 
     int32_t GetChannelCount() const;
     uint32_t GetBitrate(bool* vbr) const;
@@ -72,6 +83,22 @@ class PyloMp3Decoder {
     // File offset of the first compressed byte the codec has not taken.
     uint64_t InputPosition() const;
     uint32_t Word(int index) const { return description_.word[index]; }
+    void ReadStreamLayout();
+    bool PrepareCompressedBuffer();
+    uint64_t FrameOf(uint64_t position) const;
+    bool IndexFrames(uint64_t frames);
+    // Where a restart inside the stream begins, and the first frame that
+    // must then come out as in a straight decode.
+    struct RestartPlan {
+        uint64_t frame = 0;
+        uint64_t start = 0; // sample frame the restart frame's samples begin at
+        uint64_t fullFrom = 0;
+    };
+    bool PlanRestart(uint64_t position, RestartPlan* plan);
+    bool RestartAt(const RestartPlan& plan);
+    // Takes in the decode counters after a frame; true when a restarted
+    // decoder can no longer give the samples of a straight decode.
+    bool CheckDecodeCounters();
 
     zorcore::File file_;
     uint64_t audioStart_ = 0;
@@ -101,6 +128,27 @@ class PyloMp3Decoder {
     uint64_t id3v2Length_ = 0;
     int32_t id3v2Major_ = 0;
     int32_t id3v2Revision_ = 0;
+
+    // The stream's layout for restarts: frame offsets, the VBR header frame
+    // (not delivered) and the delay the length trim drops.
+    FrameIndex index_;
+    bool indexed_ = false;
+    uint64_t headerFrames_ = 0;
+    uint64_t trimDelay_ = 0;
+    uint64_t trimLength_ = 0;
+    bool trimming_ = false;
+    bool restarted_ = false;
+    uint64_t fullFrom_ = 0;
+    uint32_t concealedSeen_ = 0;
+    uint32_t lossesSeen_ = 0;
+    uint32_t framesSeen_ = 0;
+    // Frames where a restarted decoder concealed or lost synchronisation
+    // (there a straight decode is needed), and the frame where a straight
+    // decode lost synchronisation (past it the core's numbering may differ
+    // from the index); both kept across re-opens.
+    std::set<uint64_t> damagedFrames_;
+    uint64_t trustedFrames_ = ~uint64_t{0};
+    uint32_t cheapSeeks_ = 0;
 };
 
 // True when the file at the path carries mp3PRO data; the search starts at

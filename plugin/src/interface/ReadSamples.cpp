@@ -1,5 +1,6 @@
 // Delivering sample frames of an open file: from the current decoded frame,
-// decoding forwards, or re-opening the file to go backwards.
+// decoding forwards, or restarting the decoder near the wanted frame (or
+// re-opening the file) to go backwards or far ahead.
 #include "plugin/ProfileLoggerFor.h"
 #include "plugin/PyloMp3Interface.h"
 
@@ -40,10 +41,11 @@ int32_t PyloMp3Interface::ReadSamples(ReadHandle* handle, host::ReadRequest* req
             PYLO_PROFILE(pre, "PyloMP3::ReadSamples: Pre-ReadSamples");
             reader.CurrentFrame(&start, &count);
             if (position < start) {
-                reader.Reopen();
+                reader.SeekTowards(position);
                 continue;
             }
             if (position >= start + static_cast<uint64_t>(count)) {
+                reader.SeekTowards(position);
                 if (!reader.AdvanceDecoder())
                     return host::kDecodeFailed;
                 reader.CurrentFrame(&start, &count);
