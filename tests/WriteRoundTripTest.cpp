@@ -204,10 +204,11 @@ TEST(PyloHostNegotiate, PrintsTheFittedFormat) {
          "settings: BitsPerSecond:0:320000;CompressionQuality:0:4;CompressionType:0:0;\n"
          "description: MP3 320 Kbps CBR\\nMono\n"},
         {"--channels 4 --rate 96000 --policy 0 --settings 'CompressionType:0:1;'",
-         "status: -8\nchannels: 6\nrate: 96000\nlength: 0\nestimated-size: 0\n"
+         "status: -8\nchannels: 6\nrate: 48000\nlength: 0\nestimated-size: 0\n"
          "mime-type: audio/mpeg\nfourcc: MP3 \n"
          "settings: BitsPerSecond:0:192000;CompressionQuality:0:4;CompressionType:0:1;\n"
-         "description: MP3 VBR\\nHighest Quality, quality similar to 224 Kbps CBR.\\n5.1\n"},
+         "description: MP3 VBR\\nHighest Quality (48000 Hz), quality similar to 224 Kbps "
+         "CBR.\\n5.1\n"},
     };
     for (const Case& c : cases) {
         const auto r = RunCommand(PyloHost() + " negotiate " + c.arguments);

@@ -198,7 +198,7 @@ TEST(Writer, RefusedSettingsLeaveTheOldFileAndReport) {
         int32_t channels, rate, bps;
     };
     const Case cases[] = {{"no row below 16 kbps stereo", 2, 44100, 8000},
-                          {"5.1", 6, 44100, 192000},
+                          {"no 5.1 row below 128 kbps", 6, 44100, 96000},
                           {"a negative rate", 2, -44100, 128000}};
     for (const Case& c : cases) {
         test::TempDir dir;
@@ -219,7 +219,7 @@ TEST(Writer, RefusedSettingsLeaveTheOldFileAndReport) {
 TEST(Writer, EveryTableBitrateOpens) {
     test::TempDir dir;
     const zorcore::UString path = zorcore::FromUtf8(dir.File("row.mp3"));
-    for (int32_t channels : {1, 2}) {
+    for (int32_t channels : {1, 2, 6}) {
         for (const BitrateRow* row = BitrateTableFor(channels); row->bitrate != 0; ++row) {
             for (int32_t rate : row->allowedRates) {
                 if (rate == 0)
