@@ -1,5 +1,7 @@
 #include "mp3sdec/UpmixSynthesis.h"
 
+#include "pylo/dsp/FlatTopWindow.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -7,7 +9,6 @@
 namespace mp3sdec {
 namespace {
 
-constexpr double kPi = 3.141592654;
 constexpr float kLevelRangeDb = 24.0f;
 constexpr float kPartitionWidthErb = 2.0f;
 constexpr float kNormalisationK = 2.5195262f / kOutputChannels;
@@ -39,16 +40,7 @@ const LevelTables& UpmixLevelTables() {
 }
 
 std::vector<float> BuildUpmixWindow() {
-    std::vector<float> w(kTransformSize);
-    for (int i = 0; i < kTransformSize; ++i) {
-        if (i < 448)
-            w[static_cast<size_t>(i)] = static_cast<float>(std::sin(kPi * i / 896.0));
-        else if (i < 576)
-            w[static_cast<size_t>(i)] = 1.0f;
-        else
-            w[static_cast<size_t>(i)] = static_cast<float>(std::sin(kPi * (i - 128) / 896.0));
-    }
-    return w;
+    return pylo::dsp::BuildFlatTopWindow(kTransformSize, kGranule);
 }
 
 std::unique_ptr<UpmixSynthesis> UpmixSynthesis::Create(int sampleRate) {

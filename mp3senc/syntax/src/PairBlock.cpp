@@ -44,6 +44,16 @@ bool ReadPairRun(BitSource& in, const PairTree& tree, int lav, int* const* x, in
     return true;
 }
 
+void CheckPair(int x, int y, int lav) {
+    if (x < -lav || x > lav || y < -lav || y > lav)
+        throw std::out_of_range("pair value outside the LAV");
+}
+
+void CheckPairBlock(int nb, int lav, int pairing) {
+    if (nb < 1 || nb > kMaxPairBlockBands || lav < 1 || lav > 8 || (pairing == 0 && nb % 2 != 0))
+        throw std::invalid_argument("pair block outside the syntax");
+}
+
 void WritePairRun(SideInfoBitWriter& out, const PairCodeTable& table, const int* const* x,
                   const int* const* y, int pairs) {
     const int lav = table.lav;
@@ -53,8 +63,7 @@ void WritePairRun(SideInfoBitWriter& out, const PairCodeTable& table, const int*
     for (int i = 0; i < pairs; ++i) {
         const int px = *x[i];
         const int py = *y[i];
-        if (px < -lav || px > lav || py < -lav || py > lav)
-            throw std::out_of_range("pair value outside the LAV");
+        CheckPair(px, py, lav);
         const FoldedPair f = FoldPair(px, py, lav);
         out.Write(table.Cell(f.a, f.b));
         if (table.IsEscape(f.a, f.b)) {
@@ -70,6 +79,24 @@ void WritePairRun(SideInfoBitWriter& out, const PairCodeTable& table, const int*
     }
     if (escapes > 0)
         WritePcmValues(out, first, second, escapes, 2 * lav + 1);
+}
+
+// Code words, sign and swap bits and escape values of one run, as
+// WritePairRun writes them.
+int PairRunCost(const PairCodeTable& table, const int* const* x, const int* const* y, int pairs) {
+    const int lav = table.lav;
+    int bits = 0;
+    int escapes = 0;
+    for (int i = 0; i < pairs; ++i) {
+        CheckPair(*x[i], *y[i], lav);
+        const FoldedPair f = FoldPair(*x[i], *y[i], lav);
+        bits += table.Cell(f.a, f.b).length;
+        if (table.IsEscape(f.a, f.b))
+            ++escapes;
+        else
+            bits += f.hasSign + f.hasSwap;
+    }
+    return bits + PcmCost(escapes, 2 * lav + 1);
 }
 
 // Pointers to the pairs of one run: in-set pairs (v[0], v[1]), (v[2], v[3]),
@@ -154,8 +181,7 @@ bool ReadPairBlock(BitSource& in, int* a, int* b, int modeA, int modeB, int nb, 
 
 void WritePairBlock(SideInfoBitWriter& out, const int* a, const int* b, int modeA, int modeB,
                     int nb, int lav, int pairing) {
-    if (nb < 1 || nb > kMaxPairBlockBands || lav < 1 || lav > 8 || (pairing == 0 && nb % 2 != 0))
-        throw std::invalid_argument("pair block outside the syntax");
+    CheckPairBlock(nb, lav, pairing);
     if (nb % 2 == 0)
         out.Write(pairing ? 1 : 0, 1);
     out.Write(static_cast<uint32_t>(LavIndex(lav)), 2);
@@ -168,6 +194,19 @@ void WritePairBlock(SideInfoBitWriter& out, const int* a, const int* b, int mode
     }
     const auto run = PairRun<const int>::CrossSet(a, b, nb);
     WritePairRun(out, PairCodes(CrossSetKind(modeA | modeB), lav), run.x, run.y, run.pairs);
+}
+
+int PairBlockCost(const int* a, const int* b, int modeA, int modeB, int nb, int lav, int pairing) {
+    CheckPairBlock(nb, lav, pairing);
+    const int head = (nb % 2 == 0 ? 1 : 0) + 2; // pairing bit, LAV index
+    if (pairing == 0) {
+        const auto runA = PairRun<const int>::InSet(a, nb);
+        const auto runB = PairRun<const int>::InSet(b, nb);
+        return head + PairRunCost(PairCodes(InSetKind(modeA), lav), runA.x, runA.y, runA.pairs) +
+               PairRunCost(PairCodes(InSetKind(modeB), lav), runB.x, runB.y, runB.pairs);
+    }
+    const auto run = PairRun<const int>::CrossSet(a, b, nb);
+    return head + PairRunCost(PairCodes(CrossSetKind(modeA | modeB), lav), run.x, run.y, run.pairs);
 }
 
 } // namespace mp3s

@@ -2,6 +2,8 @@
 
 #include "pylo/bits/Crc.h"
 
+#include <algorithm>
+
 namespace mp3s {
 
 uint16_t SurroundFrameCrc12(const uint8_t* payload, size_t count) {
@@ -34,18 +36,24 @@ std::optional<SurroundFrameSpan> FindSurroundFrame(const uint8_t* bytes, size_t 
     return std::nullopt;
 }
 
-std::vector<uint8_t> BuildSurroundFrame(const uint8_t* payload, size_t count) {
+size_t WriteSurroundFrameHead(const uint8_t* payload, size_t count, uint8_t* out, size_t capacity) {
     if (count > kMaxSurroundPayload)
-        return {};
+        return 0;
     const size_t length = count + kSurroundHeadBytes;
+    if (length > capacity)
+        return 0;
     const unsigned crc = SurroundFrameCrc12(payload, count);
-    std::vector<uint8_t> frame;
-    frame.reserve(length);
-    frame.push_back(kSurroundSync);
-    frame.push_back(static_cast<uint8_t>(kSurroundMarker << 4 | length >> 4));
-    frame.push_back(static_cast<uint8_t>((length & 0x0F) << 4 | crc >> 8));
-    frame.push_back(static_cast<uint8_t>(crc & 0xFF));
-    frame.insert(frame.end(), payload, payload + count);
+    out[0] = kSurroundSync;
+    out[1] = static_cast<uint8_t>(kSurroundMarker << 4 | length >> 4);
+    out[2] = static_cast<uint8_t>((length & 0x0F) << 4 | crc >> 8);
+    out[3] = static_cast<uint8_t>(crc & 0xFF);
+    std::copy(payload, payload + count, out + kSurroundHeadBytes);
+    return length;
+}
+
+std::vector<uint8_t> BuildSurroundFrame(const uint8_t* payload, size_t count) {
+    std::vector<uint8_t> frame(count + kSurroundHeadBytes);
+    frame.resize(WriteSurroundFrameHead(payload, count, frame.data(), frame.size()));
     return frame;
 }
 

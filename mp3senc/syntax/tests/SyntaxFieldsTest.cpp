@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 using namespace mp3s;
@@ -33,6 +34,26 @@ TEST(SurroundFrame, BuildThenFindRoundTrips) {
     EXPECT_EQ(span->length, 7u);
     EXPECT_TRUE(BuildSurroundFrame(payload, kMaxSurroundPayload + 1).empty());
     EXPECT_EQ(BuildSurroundFrame(payload, 0).size(), 4u);
+}
+
+TEST(SurroundFrame, HeadIsWrittenOnlyWhenTheFrameFits) {
+    const uint8_t payload[] = {0x60, 0x3F, 0x00};
+    uint8_t out[8] = {};
+    EXPECT_EQ(WriteSurroundFrameHead(payload, 3, out, 6), 0u);
+    EXPECT_EQ(out[0], 0);
+    ASSERT_EQ(WriteSurroundFrameHead(payload, 3, out, 7), 7u);
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 7), BuildSurroundFrame(payload, 3));
+}
+
+TEST(SideInfoBitWriter, StopsAtItsCapacity) {
+    SideInfoBitWriter out(2);
+    out.Write(0xABC, 12);
+    out.Write(0xF, 4); // fills the second byte
+    EXPECT_THROW(out.Write(1, 1), std::length_error);
+    ASSERT_EQ(out.Bytes().size(), 2u);
+    EXPECT_EQ(out.Bytes()[0], 0xAB);
+    EXPECT_EQ(out.Bytes()[1], 0xCF);
+    EXPECT_EQ(out.BitCount(), 16u);
 }
 
 TEST(SurroundFrame, LengthsBelowTheHeadAreNoFrame) {

@@ -26,6 +26,8 @@ bool ReadPairBlock(BitSource& in, int* a, int* b, int modeA, int modeB, int nb, 
 // value must lie within -lav..lav, and pairing 0 needs an even nb.
 void WritePairBlock(SideInfoBitWriter& out, const int* a, const int* b, int modeA, int modeB,
                     int nb, int lav, int pairing);
+// The number of bits WritePairBlock writes for the same arguments.
+int PairBlockCost(const int* a, const int* b, int modeA, int modeB, int nb, int lav, int pairing);
 
 // The pair (x, y) of a symbol read from a tree, with its sign and swap bits
 // read; false when the data ends.

@@ -1,15 +1,21 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace mp3s {
 
 struct PairCode;
 
-// Collects side-information bits most significant bit first.
+// Collects side-information bits most significant bit first, into at most
+// `capacity` bytes: a bit that would start a byte past them throws
+// std::length_error and is not written.
 class SideInfoBitWriter {
   public:
+    explicit SideInfoBitWriter(size_t capacity = std::numeric_limits<size_t>::max())
+        : capacity_(capacity) {}
+
     // The low `count` bits of `value` (count 0 to 32).
     void Write(uint32_t value, unsigned count);
     void Write(const PairCode& code);
@@ -25,6 +31,7 @@ class SideInfoBitWriter {
     }
 
   private:
+    size_t capacity_;
     std::vector<uint8_t> bytes_;
     size_t bits_ = 0;
 };

@@ -32,6 +32,11 @@ std::optional<size_t> SurroundFrameLengthAt(const uint8_t* bytes, size_t count, 
 // leaves at least five bytes.
 std::optional<SurroundFrameSpan> FindSurroundFrame(const uint8_t* bytes, size_t count);
 
+// Writes the head and the payload into `out` (room for `capacity` bytes) and
+// returns the whole length; 0 when the payload is longer than the length
+// field can carry or the frame does not fit.
+size_t WriteSurroundFrameHead(const uint8_t* payload, size_t count, uint8_t* out, size_t capacity);
+
 // The frame around `payload`; empty when the payload is longer than the
 // length field can carry.
 std::vector<uint8_t> BuildSurroundFrame(const uint8_t* payload, size_t count);
