@@ -316,13 +316,16 @@ TEST(SurroundRoundTrip, SilentChannelsStayBelowTheActiveOnes) {
     // Once the enable flags have faded the silent channels.
     const size_t from = 48000 / 2, to = back.FrameCount() - 48000 / 8;
     const double left = LevelDb(back, 0, from, to), rs = LevelDb(back, 5, from, to);
+    std::printf("active: L %.2f dB (source %.2f), Rs %.2f dB (source %.2f)\n", left,
+                LevelDb(source, 0, from, to), rs, LevelDb(source, 5, from, to));
     EXPECT_NEAR(left, LevelDb(source, 0, from, to), 1.5);
     EXPECT_NEAR(rs, LevelDb(source, 5, from, to), 1.5);
     double loudestSilent = -inf;
     for (int c : {1, 2, 3, 4}) {
         const double level = LevelDb(back, c, from, to);
-        std::printf("silent %s: %.1f dB below the active channels\n", kNames[c],
-                    std::min(left, rs) - level);
+        std::printf("silent %s: %.1f dB below the active channels (first 0.5 s: %.1f dB)\n",
+                    kNames[c], std::min(left, rs) - level,
+                    std::min(left, rs) - LevelDb(back, c, 0, from));
         loudestSilent = std::max(loudestSilent, level);
     }
     EXPECT_LT(loudestSilent, std::min(left, rs) - 30.0);

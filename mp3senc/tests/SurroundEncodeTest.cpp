@@ -4,6 +4,8 @@
 // the first frame).
 #include "EncoderTestSupport.h"
 #include "HandleRunner.h"
+#include "ZeroedSurroundFrame.h"
+#include "mp3sdec/SpatialDecoder.h"
 #include "mp3senc/OriginalLengthRecord.h"
 #include "mp3ssyntax/SurroundFrame.h"
 
@@ -100,6 +102,39 @@ const SurroundCase kSurroundCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, SurroundEncode, testing::ValuesIn(kSurroundCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The lead frame's surround frame fits the ancillary budget, and the decoder
+// takes it as side information: configured for the upmix, not falling back,
+// so the frames after it go through the same delay line as without a lead.
+TEST(SurroundEncode, LeadFrameConfiguresTheDecoder) {
+    const std::vector<uint8_t> zeroed = ZeroedSurroundFrame();
+    ASSERT_FALSE(zeroed.empty());
+    EXPECT_LE(zeroed.size(), 89u);
+    for (uint32_t rate : {44100u, 48000u}) {
+        SCOPED_TRACE(rate);
+        std::unique_ptr<mp3sdec::SpatialDecoder> decoder;
+        ASSERT_EQ(mp3sdec::SpatialDecoder::Create(decoder, 6), 0);
+        std::vector<uint8_t> rest(zeroed.size());
+        size_t restCount = 0;
+        ASSERT_EQ(decoder->FindSurroundFrame(zeroed.data(), zeroed.size(), rest.data(), rest.size(),
+                                             &restCount),
+                  0);
+        EXPECT_EQ(restCount, 0u);
+        ASSERT_EQ(decoder->Configure(rate, 2), 0);
+        EXPECT_EQ(decoder->GetInfo().configuredType, mp3sdec::kTypeStereoUpmix);
+        const std::vector<float> silence(2 * 1152, 0.0f);
+        std::vector<float> out(6 * 1152);
+        size_t outCount = 0, ancillaryCount = 0;
+        std::vector<uint8_t> ancillaryOut(zeroed.size());
+        ASSERT_EQ(decoder->DecodeFrame(silence.data(), silence.size(), zeroed.data(), zeroed.size(),
+                                       out.data(), out.size(), &outCount, mp3sdec::kTypeStereoUpmix,
+                                       false, false, ancillaryOut.data(), ancillaryOut.size(),
+                                       &ancillaryCount),
+                  0);
+        EXPECT_EQ(outCount, out.size());
+        EXPECT_EQ(decoder->GetInfo().lastFrameType, mp3sdec::kTypeStereoUpmix);
+    }
+}
 
 } // namespace
 } // namespace pylo::mp3senc
