@@ -3,11 +3,10 @@
 // samples already in memory (reading a wave file is not the encoder's work);
 // then the real-time factor of `pylo-host decode` reading the 5.1 file back
 // with the upmix.
+#include "BenchCommands.h"
 #include "RecordingHost.h"
 #include "plugin/PyloMp3Interface.h"
 #include "zorcore/UString.h"
-
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -24,14 +23,6 @@ constexpr double kSeconds = 30.0;
 constexpr size_t kBlockFrames = 4096;
 constexpr const char16_t* kSettings =
     u"BitsPerSecond:0:192000;CompressionQuality:0:4;CompressionType:0:0;";
-
-std::string BuildDir() {
-    char path[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string exe = n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string("./bench/x");
-    exe = exe.substr(0, exe.rfind('/')); // .../bench
-    return exe.substr(0, exe.rfind('/'));
-}
 
 // Channel c: three tones of its own and a little noise, as 32-bit float bytes.
 std::vector<uint8_t> ChannelBytes(int c, size_t frames) {
@@ -83,19 +74,12 @@ double TimeWrite(const std::string& path, const std::vector<std::vector<uint8_t>
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
-double TimeCommand(const std::string& command) {
-    const auto begin = std::chrono::steady_clock::now();
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
-        return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
 } // namespace
 
 int main() {
-    const std::string build = BuildDir();
+    const std::string build = pylo::bench::BuildDir();
     const std::string dir = build + "/bench-data";
-    if (std::system(("mkdir -p '" + dir + "'").c_str()) != 0)
+    if (!pylo::bench::Run("mkdir -p '" + dir + "'"))
         return 1;
     const size_t frames = static_cast<size_t>(kSeconds * kRate);
     std::vector<std::vector<uint8_t>> six;
@@ -110,8 +94,8 @@ int main() {
         std::fprintf(stderr, "bench_surround_encode: a write failed\n");
         return 1;
     }
-    const double decode = TimeCommand("'" + build + "/host/pylo-host' decode '" + surroundFile +
-                                      "' '" + dir + "/surround_decoded.wav'");
+    const double decode = pylo::bench::Time("'" + build + "/host/pylo-host' decode '" +
+                                            surroundFile + "' '" + dir + "/surround_decoded.wav'");
     if (decode < 0) {
         std::fprintf(stderr, "bench_surround_encode: the decode failed\n");
         return 1;
