@@ -127,6 +127,25 @@ TEST(Writer, EmptyTagFramesRecordAndHostTrailer) {
     EXPECT_LT(record, 32 + 3000);
 }
 
+// 5.1 through the three write selectors: the lowest VBR quality (encoder
+// quality 5, which 5.1 does not have) is written with encoder quality 4, and
+// the record is patched into the first frame.
+TEST(Writer, FiveOneIsWritten) {
+    test::TempDir dir;
+    const std::string path = dir.File("surround.mp3");
+    Writing w(path, 6, 48000, Settings(192000, 1, 0));
+    ASSERT_EQ(w.Begin(), 0);
+    EXPECT_EQ(w.start.description, u"MP3 Low Bitrate (48000 Hz) VBR OFL");
+    ASSERT_EQ(w.Write(0, 20000), 0);
+    ASSERT_EQ(w.Write(20000, 4321), 0);
+    ASSERT_EQ(w.End(), 0);
+    const Bytes file = test::ReadFileBytes(path);
+    EXPECT_TRUE(IsFrameSync(file, 32));
+    const long record = FindRecord(file, 24321);
+    EXPECT_GT(record, 32);
+    EXPECT_LT(record, 32 + 3000);
+}
+
 TEST(Writer, HostTagBytesWhateverTheirSizeField) {
     struct Case {
         const char* name;
