@@ -1,5 +1,6 @@
 // Throughput of the Layer III decoder core against libmpg123 (float output,
-// one thread) on the same encoder-made 44.1 kHz stereo files, in one run.
+// one thread, its default processor dispatch) on the same encoder-made files
+// in one run: CBR at two bitrates, VBR, 48 kHz, MPEG-2 and mono.
 #include <mp3core/CoreStatus.h>
 #include <mp3core/Mp3Core.h>
 
@@ -18,12 +19,29 @@ namespace core = pylo::mp3core;
 
 namespace {
 
-std::vector<uint8_t> MakeStream(int kbps) {
-    const std::string base = "/tmp/pylo_bench_core_" + std::to_string(kbps);
-    const std::string cmd = "sox -n -r 44100 -c 2 -b 16 " + base +
+struct BenchStream {
+    const char* name;
+    int rate;
+    int channels;
+    const char* lameOptions;
+};
+
+const BenchStream kStreams[] = {
+    {"128 kbps", 44100, 2, "-b 128"},
+    {"320 kbps", 44100, 2, "-b 320"},
+    {"VBR V2", 44100, 2, "-V 2"},
+    {"48 kHz 192 kbps", 48000, 2, "-b 192"},
+    {"22050 Hz 64 kbps", 22050, 2, "-b 64"},
+    {"mono 96 kbps", 44100, 1, "-m m -b 96"},
+};
+
+std::vector<uint8_t> MakeStream(const BenchStream& s, int index) {
+    const std::string base = "/tmp/pylo_bench_core_" + std::to_string(index);
+    const std::string cmd = "sox -n -r " + std::to_string(s.rate) + " -c " +
+                            std::to_string(s.channels) + " -b 16 " + base +
                             ".wav synth 30 pinknoise sine 440 sine 3000 gain -6 2>/dev/null && "
-                            "lame --quiet -b " +
-                            std::to_string(kbps) + " " + base + ".wav " + base + ".mp3";
+                            "lame --quiet " +
+                            s.lameOptions + " " + base + ".wav " + base + ".mp3";
     if (std::system(cmd.c_str()) != 0)
         return {};
     return pylo::test::ReadFileBytesOrEmpty(base + ".mp3");
@@ -61,8 +79,6 @@ size_t DecodePeer(const std::vector<uint8_t>& data) {
     mpg123_handle* mh = mpg123_new(nullptr, &err);
     mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
     mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET, 0);
-    mpg123_format_none(mh);
-    mpg123_format(mh, 44100, MPG123_STEREO, MPG123_ENC_FLOAT_32);
     mpg123_open_feed(mh);
     std::vector<unsigned char> out(1 << 16);
     size_t samples = 0, done = 0;
@@ -88,10 +104,11 @@ template <typename F> double Seconds(F&& f, size_t& samples) {
 int main() {
     mpg123_init();
     int status = 0;
-    for (int kbps : {128, 320}) {
-        const std::vector<uint8_t> data = MakeStream(kbps);
+    int index = 0;
+    for (const BenchStream& s : kStreams) {
+        const std::vector<uint8_t> data = MakeStream(s, index++);
         if (data.empty()) {
-            std::fprintf(stderr, "bench_core: could not make the %d kbps stream\n", kbps);
+            std::fprintf(stderr, "bench_core: could not make the %s stream\n", s.name);
             return 1;
         }
         // Alternating runs, best of each, so that load from elsewhere on the
@@ -102,11 +119,12 @@ int main() {
             tOurs = std::min(tOurs, Seconds([&] { return DecodeOurs(data); }, ours));
             tPeer = std::min(tPeer, Seconds([&] { return DecodePeer(data); }, peer));
         }
-        const double audioSeconds = ours / 2.0 / 44100.0;
+        const double perSecond = static_cast<double>(s.channels) * s.rate;
+        const double audioSeconds = ours / perSecond;
         const double ratio = tPeer / tOurs;
-        std::printf("kbps: %d\naudio_seconds: %.2f\nours_x_realtime: %.0f\nmpg123_x_realtime: "
+        std::printf("stream: %s\naudio_seconds: %.2f\nours_x_realtime: %.0f\nmpg123_x_realtime: "
                     "%.0f\nthroughput_ratio: %.3f\n",
-                    kbps, audioSeconds, audioSeconds / tOurs, peer / 2.0 / 44100.0 / tPeer, ratio);
+                    s.name, audioSeconds, audioSeconds / tOurs, peer / perSecond / tPeer, ratio);
         if (ours == 0 || peer == 0)
             status = 1;
     }

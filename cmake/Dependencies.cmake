@@ -19,3 +19,10 @@ if(NOT PYLO_FUZZ)
   find_package(GTest REQUIRED)
   find_package(benchmark QUIET)
 endif()
+
+# Highway: portable SIMD with run-time dispatch. One shared target, so every
+# library that carries vector kernels links the same way.
+pkg_check_modules(HWY REQUIRED IMPORTED_TARGET libhwy)
+add_library(pylo_hwy INTERFACE)
+target_link_libraries(pylo_hwy INTERFACE PkgConfig::HWY)
+add_library(pylo::hwy ALIAS pylo_hwy)

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpg123-dev libmp3lame-dev libsoxr-dev libkissfft-dev libboost-dev
   lame mpg123 ffmpeg sox python3
+  libhwy-dev
 )
 
 missing=()

@@ -100,6 +100,17 @@ TEST(SpatialAnalysis, AlignmentFillAndDelayFollowTheCoreDelay) {
     EXPECT_FALSE(SpatialAnalysis::Create(44100, 1729));
     EXPECT_FALSE(SpatialAnalysis::Create(44100, 1105 + 1152));
     EXPECT_FALSE(SpatialAnalysis::Create(0, 0));
+    // Rates far from the core's either set up or fail cleanly; what sets up
+    // analyses a block.
+    for (uint32_t rate : {1u, 8000u, 96000u, 192000u, 0xFFFFFFFFu}) {
+        auto odd = SpatialAnalysis::Create(rate, 0);
+        if (!odd)
+            continue;
+        std::vector<float> in(kSpatialChannels * kBlock, 100.0f), out(2 * kBlock);
+        SpatialBlockParameters p;
+        EXPECT_TRUE(odd->AnalyseBlock(in.data(), out.data(), p)) << rate;
+        EXPECT_GE(odd->ParameterBands(), 1u) << rate;
+    }
 }
 
 TEST(SpatialAnalysis, SilenceGivesFlatLevelsEnabledChannelsAndSilentDownmix) {
@@ -214,11 +225,12 @@ TEST(SpatialAnalysis, LowFrequencyChannelIsZeroedAboveTheFirstBand) {
     const auto tone = [&](size_t i) {
         return static_cast<float>(8000.0 * std::sin(2.0 * pi * 3000.0 * i / 44100.0));
     };
+    // The left's noise plus a tone above band 0: in band 0 the same as the left.
     d.Run(30, [&](unsigned c, size_t i) {
-        return c == 0 ? noise(0, i) : c == kSpatialLfeChannel ? noise(3, i) + tone(i) : 0.0f;
+        return c == 0 ? noise(0, i) : c == kSpatialLfeChannel ? noise(0, i) + tone(i) : 0.0f;
     });
     const auto& lfe = d.parameters.levelDiff[kSpatialLfeChannel - 1];
-    EXPECT_NEAR(lfe[0], 0.0f, 3.0f); // equal noise levels in band 0
+    EXPECT_NEAR(lfe[0], 0.0f, 0.01f);
     for (unsigned b = 1; b < d.parameters.bandCount; ++b)
         EXPECT_FLOAT_EQ(lfe[b], -24.0f) << b;
 

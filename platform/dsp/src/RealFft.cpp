@@ -1,5 +1,7 @@
 #include "pylo/dsp/RealFft.h"
 
+#include "RealFftKernel.h"
+
 #include <kiss_fftr.h>
 
 #include <new>
@@ -8,7 +10,9 @@
 
 namespace pylo::dsp {
 
+// Powers of two run on our vector kernels; other even sizes on the package.
 struct RealFft::Plans {
+    std::unique_ptr<RealFftKernel> kernel;
     kiss_fftr_cfg forward = nullptr;
     kiss_fftr_cfg inverse = nullptr;
     std::vector<kiss_fft_cpx> spectrum;
@@ -23,6 +27,10 @@ struct RealFft::Plans {
 RealFft::RealFft(size_t size) : size_(size), plans_(std::make_unique<Plans>()) {
     if (size < 2 || size % 2 != 0)
         throw std::invalid_argument("real FFT size must be even");
+    if (RealFftKernel::Serves(size)) {
+        plans_->kernel = std::make_unique<RealFftKernel>(size);
+        return;
+    }
     plans_->forward = kiss_fftr_alloc(static_cast<int>(size), 0, nullptr, nullptr);
     plans_->inverse = kiss_fftr_alloc(static_cast<int>(size), 1, nullptr, nullptr);
     if (!plans_->forward || !plans_->inverse)
@@ -34,6 +42,10 @@ RealFft::RealFft(size_t size) : size_(size), plans_(std::make_unique<Plans>()) {
 RealFft::~RealFft() = default;
 
 void RealFft::Forward(const float* time, float* re, float* im) {
+    if (plans_->kernel) {
+        plans_->kernel->Forward(time, re, im);
+        return;
+    }
     for (size_t i = 0; i < size_; ++i)
         plans_->time[i] = time[i];
     kiss_fftr(plans_->forward, plans_->time.data(), plans_->spectrum.data());
@@ -46,6 +58,10 @@ void RealFft::Forward(const float* time, float* re, float* im) {
 }
 
 void RealFft::Inverse(const float* re, const float* im, float* time) {
+    if (plans_->kernel) {
+        plans_->kernel->Inverse(re, im, time);
+        return;
+    }
     for (size_t k = 0; k < Bins(); ++k) {
         plans_->spectrum[k].r = re[k];
         plans_->spectrum[k].i = im[k];

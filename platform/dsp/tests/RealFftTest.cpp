@@ -1,6 +1,7 @@
 #include "pylo/dsp/RealFft.h"
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <cmath>
 #include <random>
@@ -8,39 +9,43 @@
 
 using pylo::dsp::RealFft;
 
-TEST(RealFft, ForwardIsTheUnscaledDft) {
-    const size_t n = 1024;
-    RealFft fft(n);
-    std::vector<float> x(n), re(fft.Bins()), im(fft.Bins());
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-    for (auto& v : x)
-        v = u(rng);
-    fft.Forward(x.data(), re.data(), im.data());
+// Checked against a direct DFT in double precision on every vector target this
+// machine runs: powers of two take the vector kernels, other even sizes the
+// package.
+TEST(RealFft, ForwardIsTheUnscaledDftAndInverseReturnsTheInput) {
     const double pi = std::acos(-1.0);
-    for (size_t k : {size_t{0}, size_t{1}, size_t{37}, size_t{511}, size_t{512}}) {
-        double sr = 0, si = 0;
-        for (size_t t = 0; t < n; ++t) {
-            sr += x[t] * std::cos(2 * pi * k * t / n);
-            si -= x[t] * std::sin(2 * pi * k * t / n);
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        for (size_t n : {size_t{64}, size_t{96}, size_t{1024}, size_t{2048}}) {
+            SCOPED_TRACE(testing::Message() << hwy::TargetName(target) << " size " << n);
+            RealFft fft(n);
+            std::vector<float> x(n), y(n), re(fft.Bins()), im(fft.Bins());
+            std::mt19937 rng(static_cast<unsigned>(n));
+            std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+            for (auto& v : x)
+                v = u(rng);
+            fft.Forward(x.data(), re.data(), im.data());
+            for (size_t k = 0; k < fft.Bins(); ++k) {
+                double sr = 0, si = 0;
+                for (size_t t = 0; t < n; ++t) {
+                    const double phase = 2 * pi * static_cast<double>((k * t) % n) / n;
+                    sr += x[t] * std::cos(phase);
+                    si -= x[t] * std::sin(phase);
+                }
+                ASSERT_NEAR(re[k], sr, 1e-3) << k;
+                ASSERT_NEAR(im[k], si, 1e-3) << k;
+            }
+            EXPECT_EQ(im[0], 0.0f);
+            EXPECT_EQ(im[n / 2], 0.0f);
+            // The imaginary parts of the edge bins are ignored on the way back.
+            im[0] = 5.0f;
+            im[n / 2] = -5.0f;
+            fft.Inverse(re.data(), im.data(), y.data());
+            for (size_t i = 0; i < n; ++i)
+                ASSERT_NEAR(y[i], x[i], 1e-5) << i;
         }
-        EXPECT_NEAR(re[k], sr, 1e-3) << k;
-        EXPECT_NEAR(im[k], si, 1e-3) << k;
     }
-    EXPECT_EQ(im[0], 0.0f);
-    EXPECT_EQ(im[512], 0.0f);
-}
-
-TEST(RealFft, InverseReturnsTheInput) {
-    const size_t n = 1024;
-    RealFft fft(n);
-    std::vector<float> x(n), y(n), re(fft.Bins()), im(fft.Bins());
-    for (size_t i = 0; i < n; ++i)
-        x[i] = std::sin(0.01f * i * i) * 0.5f;
-    fft.Forward(x.data(), re.data(), im.data());
-    fft.Inverse(re.data(), im.data(), y.data());
-    for (size_t i = 0; i < n; ++i)
-        EXPECT_NEAR(y[i], x[i], 1e-5) << i;
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST(RealFft, RejectsOddSizes) {
