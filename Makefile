@@ -3,10 +3,11 @@ JOBS      ?= $(shell nproc)
 BUILD     ?= build
 ASAN      ?= build-asan
 FUZZ      ?= build-fuzz
+TSAN      ?= build-tsan
 FUZZ_SECS ?= 25
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build run test test-main test-asan test-fuzz bench clean
+.PHONY: all deps build run test test-main test-asan test-tsan test-fuzz bench clean
 
 all: build
 
@@ -30,17 +31,24 @@ test-asan: deps
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -LE nosan
 
+# Files read and written on several threads at once, under ThreadSanitizer:
+# only that driver and the libraries it links are built.
+test-tsan: deps
+	cmake -S . -B $(TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYLO_TSAN=ON
+	cmake --build $(TSAN) -j $(JOBS) --target concurrent_files_tests
+	cd $(TSAN) && ctest --output-on-failure -R '^concurrent_files_tests$$'
+
 test-fuzz: deps
 	cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYLO_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ) -j $(JOBS) --target pylo_fuzzers
 	bash tools/run-fuzzers.sh $(FUZZ) $(FUZZ_SECS)
 
-# Fuzzing and the sanitizer build first, so the run closes with the main suite's summary.
-test: test-fuzz test-asan test-main
+# Fuzzing and the sanitizer builds first, so the run closes with the main suite's summary.
+test: test-fuzz test-asan test-tsan test-main
 
 bench: build
 	bash tools/run-benchmarks.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ)

@@ -191,7 +191,8 @@ int Open(Handle** out, uint32_t inputRate, uint32_t bitrate, uint32_t channels, 
     *out = nullptr;
     if (channels != 1 && channels != 2 && channels != 6)
         return 2;
-    if ((bitrate != 0 && quality != 0) || (quality == 5 && channels == 6) || inputRate == 0)
+    if ((bitrate != 0 && quality != 0) || (quality == 5 && channels == 6) || inputRate == 0 ||
+        inputRate > kHighestInputRate)
         return 2;
     const bool vbr = quality != 0;
     const EncoderConfigRow* row =

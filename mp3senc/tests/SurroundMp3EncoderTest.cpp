@@ -39,9 +39,13 @@ TEST(SurroundMp3Encoder, OpenChoosesRateAndBandwidthOrRefuses) {
         {44100, 0, 6, 0, 5, 2, 0, 0},              // quality 5 with 6 channels
         {44100, 128000, 2, 0, 2, 2, 0, 0},         // a bitrate together with a quality
         {44100, 128000, 3, 0, 0, 2, 0, 0},
-        {0, 128000, 2, 0, 0, 2, 0, 0},     // no input rate
-        {1, 128000, 2, 0, 0, 2, 0, 0},     // a block of no input samples
-        {44100, 128000, 2, 2, 0, 2, 0, 0}, // unknown rate mode
+        {0, 128000, 2, 0, 0, 2, 0, 0},              // no input rate
+        {1, 128000, 2, 0, 0, 2, 0, 0},              // a block of no input samples
+        {44100, 128000, 2, 2, 0, 2, 0, 0},          // unknown rate mode
+        {384000, 128000, 2, 0, 0, 0, 48000, 15804}, // the highest input rate served
+        {384001, 128000, 2, 0, 0, 2, 0, 0},
+        {2147483647, 128000, 2, 0, 0, 2, 0, 0}, // a header's absurd rate: no gigabyte blocks
+        {4294967295u, 0, 1, 0, 4, 2, 0, 0},
         {44100, 400000, 2, 0, 0, 2, 0, 0},
     };
     for (const auto& c : cases) {

@@ -3,13 +3,14 @@
 #include "mp3sdec/SurroundMp3Decoder.h"
 #include "plugin/AudioDataRange.h"
 #include "plugin/ProfileLoggerFor.h"
+#include "zorcore/Error.h"
 #include "zorcore/Profiler.h"
 #include "zorcore/StreamException.h"
 #include "zorcore/StreamFlags.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <exception>
 
 namespace pylo {
 
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int kEmptyFramesOnceInputUsed = 2000;
 constexpr int kEmptyFramesAtMost = 10000;
-
-#define PYLO_PROFILE(name, label)                                                                  \
-    static std::unique_ptr<tesscore::ProfileLogger> name##Logger;                                  \
-    tesscore::ProfileSection name(ProfileLoggerFor(name##Logger, label))
 
 } // namespace
 
@@ -116,10 +113,10 @@ int PyloMp3Decoder::Open(const zorcore::File& file) {
         }
         mp3Pro_ = IsMp3ProFile(file_.FullPath());
         return kOpened;
-    } catch (const zorcore::StreamException&) {
+    } catch (const zorcore::Error&) {
         CloseDecoder();
-        return kException;
-    } catch (const std::bad_alloc&) {
+        throw; // the framework's own errors, its contract error among them, go to the host
+    } catch (const std::exception&) {
         CloseDecoder();
         return kException;
     }
@@ -130,7 +127,9 @@ int PyloMp3Decoder::Reopen() {
         const zorcore::File file = file_;
         Reset();
         return Open(file);
-    } catch (const std::bad_alloc&) {
+    } catch (const zorcore::Error&) {
+        throw;
+    } catch (const std::exception&) {
         return kException;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "mp3senc/SurroundMp3Encoder.h"
 #include "plugin/VbrQuality.h"
+#include "zorcore/Error.h"
 #include "zorcore/StreamException.h"
 #include "zorcore/StreamFlags.h"
 
@@ -16,6 +17,13 @@ constexpr uint32_t kOutputBufferSize = 4096;
 constexpr uint32_t kStreamBufferSize = 1048576;
 constexpr uint32_t kStreamDirectSize = 4096;
 
+struct PatchRelease {
+    void operator()(mp3senc::OriginalLengthPatch* patch) const {
+        mp3senc::SurroundMp3Encoder::FreePatch(patch);
+    }
+};
+using OwnedPatch = std::unique_ptr<mp3senc::OriginalLengthPatch, PatchRelease>;
+
 } // namespace
 
 PyloMp3Encoder::PyloMp3Encoder() {
@@ -24,6 +32,8 @@ PyloMp3Encoder::PyloMp3Encoder() {
 
 PyloMp3Encoder::~PyloMp3Encoder() {
     CloseEncoder();
+    if (!inPlace_)
+        DiscardOutput();
     bufferedStream_.reset();
     platformStream_.reset();
     file_.reset();
@@ -51,22 +61,19 @@ std::unique_ptr<PyloMp3WriteHandle> PyloMp3Encoder::Create(const zorcore::UStrin
     return handle;
 }
 
+// The file is written beside the path and put in its place by Finish, so a
+// failed write never costs the file that was there.
 bool PyloMp3Encoder::CreateOutputFile(const zorcore::UString& path) {
     path_ = path;
-    bool created = false;
     try {
-        file_ = std::make_unique<zorcore::File>(path);
-        if (file_->Exists())
-            file_->Delete();
-        file_->Create(false);
-        created = true;
+        file_ = std::make_unique<zorcore::File>();
+        *file_ = zorcore::File::CreateUniqueBeside(zorcore::File(path));
         OpenStreams();
         return true;
-    } catch (const zorcore::StreamException&) {
-        bufferedStream_.reset();
-        platformStream_.reset();
-        if (created)
-            DiscardOutput();
+    } catch (const zorcore::Error&) {
+        throw; // the framework's own errors, its contract error among them, go to the host
+    } catch (const std::exception&) {
+        DiscardOutput();
         return false;
     }
 }
@@ -81,11 +88,11 @@ void PyloMp3Encoder::OpenStreams() {
 void PyloMp3Encoder::DiscardOutput() {
     bufferedStream_.reset();
     platformStream_.reset();
-    if (!file_)
+    if (!file_ || file_->FullPath().empty())
         return;
     try {
         file_->Delete();
-    } catch (const zorcore::StreamException&) {
+    } catch (const std::exception&) {
         // Nothing more can be done about a file that cannot be removed.
     }
 }
@@ -175,6 +182,7 @@ bool PyloMp3Encoder::WriteSamples(const float* values, int32_t frameCount) {
     try {
         return CollectAndEncode(values, static_cast<uint32_t>(frameCount));
     } catch (const zorcore::StreamException&) {
+        writeFailed_ = true; // the bytes of this step are not in the file
         return false;
     }
 }
@@ -237,32 +245,41 @@ bool PyloMp3Encoder::EncodeAndWrite() {
 
 void PyloMp3Encoder::PatchOriginalLength() {
     namespace enc = mp3senc::SurroundMp3Encoder;
-    mp3senc::OriginalLengthPatch* patch = nullptr;
+    mp3senc::OriginalLengthPatch* given = nullptr;
     uint32_t offset = 0, size = 0;
     const uint8_t* bytes = nullptr;
-    if (enc::GetOriginalLengthPatch(encoder_, &patch) != 0 || patch == nullptr)
+    if (enc::GetOriginalLengthPatch(encoder_, &given) != 0 || given == nullptr)
         return;
-    const bool usable = enc::PatchOffset(patch, &offset) == 0 && offset != 0 &&
-                        enc::PatchBytes(patch, &bytes) == 0 && bytes != nullptr &&
+    const OwnedPatch patch(given); // released also when a write below fails
+    const bool usable = enc::PatchOffset(patch.get(), &offset) == 0 && offset != 0 &&
+                        enc::PatchBytes(patch.get(), &bytes) == 0 && bytes != nullptr &&
                         enc::PatchSize(&size) == 0 && size != 0;
     if (usable) {
         bufferedStream_->CurPos(audioStart_ + offset);
         WriteBytes(bytes, size);
         bufferedStream_->CurPos(audioStart_ + bytesWritten_);
     }
-    enc::FreePatch(patch);
 }
 
 bool PyloMp3Encoder::Finish(const uint8_t* trailerBytes, size_t length) {
-    bool complete = true;
+    bool complete = false;
     try {
-        complete = DrainAndClose(trailerBytes, length);
+        complete = !writeFailed_ && DrainAndClose(trailerBytes, length);
+        bufferedStream_.reset();
+        platformStream_.reset();
+        if (complete)
+            PutInPlace();
     } catch (const zorcore::StreamException&) {
         complete = false;
     }
-    bufferedStream_.reset();
-    platformStream_.reset();
+    if (!complete)
+        DiscardOutput();
     return complete;
+}
+
+void PyloMp3Encoder::PutInPlace() {
+    file_->ReplaceFile(zorcore::File(path_));
+    inPlace_ = true;
 }
 
 bool PyloMp3Encoder::DrainAndClose(const uint8_t* trailerBytes, size_t length) {

@@ -1,6 +1,7 @@
 // Writing through the interface object with the real encoder: the file's
 // layout (tag, frames, record, trailer) and the refusals.
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "RecordingHost.h"
 #include "SettingsText.h"
 #include "TempDir.h"
@@ -106,10 +107,10 @@ TEST(Writer, EmptyTagFramesRecordAndHostTrailer) {
     ASSERT_EQ(w.Begin(), 0);
     EXPECT_EQ(w.start.slot5, 16);
     EXPECT_EQ(w.start.description, u"MP3 128 Kbps CBR OFL");
-    // After begin-write the file holds exactly the empty ID3v2.3 tag.
+    // The file is written beside the path and appears there at end-write.
     const Bytes emptyTag = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0x16, 0, 0, 0, 0, 0, 0,
                             0,   0,   0,   0, 0, 0, 0, 0, 0, 0,    0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(test::ReadFileBytes(path), emptyTag);
+    EXPECT_FALSE(std::filesystem::exists(path));
     ASSERT_EQ(w.Write(0, 10000), 0);
     ASSERT_EQ(w.Write(10000, 0), 0); // an empty block writes nothing
     ASSERT_EQ(w.Write(10000, 2345), 0);
@@ -211,6 +212,55 @@ TEST(Writer, ReplacesAnExistingFile) {
     EXPECT_LT(file.size(), 100000u);
 }
 
+// The names in a folder.
+std::set<std::string> FolderNames(const test::TempDir& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A disk that fills during the write costs neither the old file nor memory:
+// end-write fails, the old file stays byte for byte and nothing else is left
+// in the folder. Bytes lost to a failed block fail end-write even when there
+// is room again by then.
+TEST(Writer, AFailedWriteKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        int32_t rate, bps;
+        size_t frames; // written in blocks of one second
+        bool roomAgainAtEnd;
+    };
+    // Under 1 MiB of MP3 stays in the stream's buffer until the record is
+    // patched; more than that reaches the disk while blocks are written.
+    const Case cases[] = {{"full at end-write", 44100, 128000, 5 * 44100, false},
+                          {"full while writing", 32000, 320000, 30 * 32000, true}};
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::string path = dir.File("old.mp3");
+        Bytes old(20000);
+        for (size_t i = 0; i < old.size(); ++i)
+            old[i] = static_cast<uint8_t>(i * 7);
+        test::WriteFileBytes(path, old);
+        Writing w(path, 2, c.rate, Settings(c.bps, 0, 4));
+        test::FileSizeLimit full(16384);
+        ASSERT_EQ(w.Begin(), 0) << c.name;
+        bool blockFailed = false;
+        for (size_t at = 0; at < c.frames && !blockFailed; at += c.rate) {
+            const int32_t status = w.Write(at, std::min<size_t>(c.rate, c.frames - at));
+            ASSERT_TRUE(status == 0 || status == -10) << c.name;
+            blockFailed = status != 0;
+        }
+        EXPECT_EQ(blockFailed, c.roomAgainAtEnd) << c.name;
+        if (c.roomAgainAtEnd)
+            full.Lift();
+        EXPECT_EQ(w.End(), -1) << c.name;
+        full.Lift();
+        EXPECT_EQ(test::ReadFileBytes(path), old) << c.name;
+        EXPECT_EQ(FolderNames(dir), std::set<std::string>{"old.mp3"}) << c.name;
+    }
+}
+
 TEST(Writer, RefusedSettingsLeaveTheOldFileAndReport) {
     struct Case {
         const char* name;
@@ -218,7 +268,8 @@ TEST(Writer, RefusedSettingsLeaveTheOldFileAndReport) {
     };
     const Case cases[] = {{"no row below 16 kbps stereo", 2, 44100, 8000},
                           {"no 5.1 row below 128 kbps", 6, 44100, 96000},
-                          {"a negative rate", 2, -44100, 128000}};
+                          {"a negative rate", 2, -44100, 128000},
+                          {"a header's absurd rate", 2, 2147483647, 128000}};
     for (const Case& c : cases) {
         test::TempDir dir;
         const std::string path = dir.File("keep.mp3");
@@ -319,11 +370,12 @@ TEST(Writer, HostTagChunkLookup) {
         Writing w(dir.File("t.mp3"), 1, 44100, Settings(64000, 0, 4));
         w.start.format.chunks = c.chunks;
         ASSERT_EQ(w.Begin(), 0) << c.name;
-        const Bytes file = test::ReadFileBytes(dir.File("t.mp3"));
-        ASSERT_EQ(file.size(), c.tagSize) << c.name;
-        EXPECT_EQ(file.back(), c.lastTagByte) << c.name;
+        ASSERT_EQ(w.Write(0, 2000), 0) << c.name;
         EXPECT_EQ(w.End(), 0) << c.name;
-        EXPECT_TRUE(IsFrameSync(test::ReadFileBytes(dir.File("t.mp3")), c.tagSize)) << c.name;
+        const Bytes file = test::ReadFileBytes(dir.File("t.mp3"));
+        ASSERT_GT(file.size(), c.tagSize) << c.name;
+        EXPECT_EQ(file[c.tagSize - 1], c.lastTagByte) << c.name;
+        EXPECT_TRUE(IsFrameSync(file, c.tagSize)) << c.name;
     }
 }
 

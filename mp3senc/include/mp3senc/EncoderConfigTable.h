@@ -16,6 +16,11 @@ struct EncoderConfigRow {
 // when there is none.
 const EncoderConfigRow* FindEncoderConfigRow(uint32_t channels, uint32_t bitrate);
 
+// The highest input rate the encoder takes: 8 times the highest MPEG rate
+// (48,000 Hz). The converter brings any rate up to it down to a table rate,
+// and one block of input stays small (at most 6 x 1,152 x 12 samples).
+constexpr uint32_t kHighestInputRate = 384000;
+
 // Rate mode 0 searches [search min, search max], mode 1 [preferred min, preferred
 // max], for the MPEG rate with the largest common divisor with the input rate (the
 // lower rate wins a tie). 0 for another mode or an input rate of 0.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using pylo::test::Bytes;
 using pylo::test::ReadFileBytes;
 using pylo::test::TempDir;
@@ -54,4 +56,36 @@ TEST(File, FailuresRaiseStreamExceptions) {
     EXPECT_THROW(missing.Create(false), StreamException);
     const File folder(zorcore::FromUtf8(dir.Path().string()));
     EXPECT_THROW(folder.Delete(), StreamException);
+}
+
+TEST(File, AReplacementIsWrittenBesideAndMovedIntoPlace) {
+    TempDir dir;
+    const File target(zorcore::FromUtf8(dir.File("out.mp3")));
+    WriteFileBytes(dir.File("out.mp3"), Bytes(10, 1));
+    const File first = File::CreateUniqueBeside(target);
+    const File second = File::CreateUniqueBeside(target);
+    EXPECT_NE(first.FullPath(), second.FullPath());
+    for (const File& f : {first, second}) {
+        EXPECT_TRUE(f.Exists());
+        EXPECT_EQ(f.Size(), 0u);
+        EXPECT_EQ(std::filesystem::path(f.NativePath()).parent_path(), dir.Path());
+    }
+    WriteFileBytes(first.NativePath(), Bytes(3, 9));
+    first.ReplaceFile(target);
+    EXPECT_FALSE(first.Exists());
+    EXPECT_EQ(ReadFileBytes(dir.File("out.mp3")), Bytes(3, 9));
+
+    // A name at the longest a folder takes still leaves room for the suffix.
+    const File longName(zorcore::FromUtf8(dir.File(std::string(255, 'n'))));
+    EXPECT_TRUE(File::CreateUniqueBeside(longName).Exists());
+
+    const File nowhere(zorcore::FromUtf8(dir.File("missing/out.mp3")));
+    EXPECT_THROW(File::CreateUniqueBeside(nowhere), StreamException);
+    try {
+        second.ReplaceFile(nowhere);
+        FAIL() << "no exception";
+    } catch (const StreamException& e) {
+        EXPECT_EQ(e.GetKind(), StreamException::Kind::Rename);
+    }
+    EXPECT_TRUE(second.Exists());
 }

@@ -26,8 +26,9 @@ using PyloMp3WriteHandle = PyloHandle<PyloMp3Encoder>;
 class PyloMp3Encoder {
   public:
     // errorCode: 0 success, 1 the encoder refused the settings, 2 the output
-    // file could not be made. Nothing is left on disk after a failure, and a
-    // file already at the path is touched only once the encoder is set up.
+    // file could not be made. The MP3 is written to a file of its own beside
+    // the path, which replaces any file at the path only when Finish
+    // succeeds; until then, and after any failure, the path is untouched.
     static std::unique_ptr<PyloMp3WriteHandle>
     Create(const zorcore::UString& path, int32_t sampleRate, int32_t channels, int32_t bitrate,
            bool isVbr, int32_t compressionQuality, int32_t& errorCode);
@@ -44,9 +45,12 @@ class PyloMp3Encoder {
     bool CloseStreams();
     bool WriteSamples(const float* values, int32_t frameCount);
     // Drains the encoder, patches the record, appends the trailer (may be
-    // null) and closes the file. False when any step of that failed.
+    // null), closes the file and puts it at the path. False when any step of
+    // that failed, or when bytes were lost to an earlier failed write: the
+    // path then keeps what it held before.
     bool Finish(const uint8_t* trailerBytes, size_t length);
-    // Removes the output file (after a failed begin-write).
+    // Removes the file written so far (after a failed begin-write); the path
+    // is left as it was.
     void DiscardOutput();
 
     uint32_t GetChannels() const { return channels_; }
@@ -61,6 +65,7 @@ class PyloMp3Encoder {
     bool OpenEncoder(int32_t sampleRate, int32_t channels, int32_t bitrate, int32_t quality);
     bool CollectAndEncode(const float* values, uint32_t frameCount);
     bool DrainAndClose(const uint8_t* trailerBytes, size_t length);
+    void PutInPlace();
     void FlushStreams();
     bool EncodeAndWrite();
     bool IsFrameFull() const { return fill_ > 0 && fill_ == frameSize_; }
@@ -81,8 +86,10 @@ class PyloMp3Encoder {
     uint64_t audioStart_ = 0;
     uint64_t bytesWritten_ = 0;
     uint64_t headerEnd_ = 0;
+    bool writeFailed_ = false; // a write raised an error: bytes may be missing
+    bool inPlace_ = false;     // the file has replaced the one at the path
     zorcore::UString path_;
-    std::unique_ptr<zorcore::File> file_;
+    std::unique_ptr<zorcore::File> file_; // the file being written, beside the path
     std::unique_ptr<zorcore::OPlatformByteStream> platformStream_;
     std::unique_ptr<zorcore::OBufferedByteStream> bufferedStream_;
     std::vector<uint8_t> outputBuffer_;

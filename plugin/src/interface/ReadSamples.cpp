@@ -25,8 +25,7 @@ bool CopyChannels(const PyloMp3Decoder& reader, host::ReadRequest& request, uint
 } // namespace
 
 int32_t PyloMp3Interface::ReadSamples(ReadHandle* handle, host::ReadRequest* request) {
-    static std::unique_ptr<tesscore::ProfileLogger> callLogger, preLogger, copyLogger;
-    tesscore::ProfileSection call(ProfileLoggerFor(callLogger, "PyloMP3::ReadSamples"));
+    PYLO_PROFILE(call, "PyloMP3::ReadSamples");
     if (!handle->object)
         return host::kDecodeFailed;
     PyloMp3Decoder& reader = *handle->object;
@@ -38,8 +37,7 @@ int32_t PyloMp3Interface::ReadSamples(ReadHandle* handle, host::ReadRequest* req
         uint64_t start = 0;
         int32_t count = 0;
         {
-            tesscore::ProfileSection pre(
-                ProfileLoggerFor(preLogger, "PyloMP3::ReadSamples: Pre-ReadSamples"));
+            PYLO_PROFILE(pre, "PyloMP3::ReadSamples: Pre-ReadSamples");
             reader.CurrentFrame(&start, &count);
             if (position < start) {
                 reader.Reopen();
@@ -58,8 +56,7 @@ int32_t PyloMp3Interface::ReadSamples(ReadHandle* handle, host::ReadRequest* req
                 return host::kOk;
             }
         }
-        tesscore::ProfileSection copy(
-            ProfileLoggerFor(copyLogger, "PyloMP3::ReadSamples:  inReadFile.ReadSamples"));
+        PYLO_PROFILE(copy, "PyloMP3::ReadSamples:  inReadFile.ReadSamples");
         const int32_t n = static_cast<int32_t>(std::min<uint64_t>(
             start + static_cast<uint64_t>(count) - position, static_cast<uint64_t>(wanted)));
         if (!CopyChannels(reader, *request, position, n, delivered))

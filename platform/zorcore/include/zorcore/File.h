@@ -26,6 +26,13 @@ class ZOR_API File {
     // Selector 0 (the only one): the length in bytes.
     uint64_t Size(int selector = 0) const;
 
+    // Creates a new, empty file with a name of its own in the folder of
+    // `beside`, for writing a replacement of it.
+    static File CreateUniqueBeside(const File& beside);
+    // Puts this file's bytes on the disk and moves it to the path of
+    // `target`, in one step replacing any file there.
+    void ReplaceFile(const File& target) const;
+
   private:
     UString path_;
 };

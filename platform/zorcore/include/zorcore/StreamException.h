@@ -11,7 +11,7 @@ namespace zorcore {
 // it is the same type on both sides of the entry point.
 class ZOR_API StreamException : public std::runtime_error {
   public:
-    enum class Kind { Open, Read, Write, Seek, Size, Create, Delete, Flush };
+    enum class Kind { Open, Read, Write, Seek, Size, Create, Delete, Flush, Rename };
 
     StreamException(Kind kind, const std::string& message);
     ~StreamException() override;
