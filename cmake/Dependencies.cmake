@@ -14,6 +14,10 @@ set_target_properties(Lame::mp3lame PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${LAME_INCLUDE_DIR})
 
 find_package(Boost REQUIRED)
+find_package(pugixml REQUIRED)
+# The dialog window library is built only where GTK 3 is installed; without it
+# dialogs answer as closed.
+pkg_check_modules(GTK3 QUIET IMPORTED_TARGET gtk+-3.0)
 
 if(NOT PYLO_FUZZ)
   find_package(GTest REQUIRED)

@@ -34,3 +34,15 @@ endfunction()
 # The codec and plug-in libraries that whole-system tests, benchmarks and fuzz
 # targets link.
 set(PYLO_ALL_LIBS pylo_plugin mp3sdec mp3senc mp3info pylo_mp3core pylo_dsp pylo_bits)
+
+# pylo_embed_resource(TARGET SYMBOL FILE): compiles the bytes of FILE into
+# TARGET as `const unsigned char SYMBOL[]` and `const std::size_t SYMBOLSize`.
+function(pylo_embed_resource target symbol input)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${symbol}.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DSYMBOL=${symbol}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+    DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()

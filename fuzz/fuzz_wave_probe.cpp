@@ -1,10 +1,13 @@
 // Wave probe and tag scanners on arbitrary file contents: the chunk scan, the
-// "fmt " chunk and the audio data range must stay within the file.
+// "fmt " chunk and the audio data range must stay within the file. The chunk
+// walk also meets long files: the input followed by gigabytes of zeros.
+#include "../tests/support/ZeroTailStream.h"
 #include "plugin/AudioDataRange.h"
 #include "plugin/RiffChunkReader.h"
 #include "plugin/WaveFormatReader.h"
 #include "zorcore/IMemoryByteStream.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -40,6 +43,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const pylo::WaveFormatInfo info = pylo::WaveFormatReader(file, chunks, false).Format();
     if (info.extraBytes.size() > size) {
         std::abort();
+    }
+
+    // The same bytes followed by gigabytes of zeros, when the last byte is
+    // 0xF0 or above: the walk over the tail must stay bounded and in the file.
+    if (size > 0 && data[size - 1] >= 0xF0) {
+        const uint64_t length = size + (uint64_t{data[size - 1] - 0xEFu} << 30);
+        pylo::test::ZeroTailStream tail(std::vector<uint8_t>(data, data + size), length);
+        pylo::RiffChunkReader walked(file, false);
+        walked.ScanStream(tail);
+        if (tail.Reads() > 2 * pylo::RiffChunkReader::kMaxChunkHeaders + 3) {
+            std::abort();
+        }
+        for (const pylo::RiffChunkEntry& c : walked.Chunks()) {
+            if (c.dataOffset + c.size > length) {
+                std::abort();
+            }
+        }
     }
 
     zorcore::IMemoryByteStream stream(data, size);

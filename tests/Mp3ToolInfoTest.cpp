@@ -20,15 +20,7 @@ Words RunTool(const std::string& command, const std::string& file) {
     const pylo::test::CommandResult r =
         pylo::test::RunCommand(pylo::test::ShellQuote(pylo::test::BinaryDir() + "/tools/mp3tool") +
                                " " + command + " " + pylo::test::ShellQuote(file));
-    Words words;
-    std::istringstream lines(r.output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t colon = line.find(": ");
-        if (colon != std::string::npos)
-            words[line.substr(0, colon)] = line.substr(colon + 2);
-    }
-    return words;
+    return pylo::test::KeyValueLines(r.output);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "LameFiles.h"
 #include "Mpg123Reference.h"
 #include "OriginalLengthStream.h"
+#include "PcmWave.h"
 #include "RunCommand.h"
 #include "TempDir.h"
 #include "TestPaths.h"
@@ -25,18 +26,6 @@ std::string Tool(const std::string& relative) {
     return ShellQuote(BinaryDir() + relative);
 }
 
-// The `key: value` lines of a command's output.
-std::map<std::string, std::string> Keys(const std::string& output) {
-    std::map<std::string, std::string> keys;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        const size_t colon = line.find(": ");
-        if (colon != std::string::npos && !keys.count(line.substr(0, colon)))
-            keys[line.substr(0, colon)] = line.substr(colon + 2);
-    }
-    return keys;
-}
-
 struct Decoded {
     int exitCode = -1;
     std::map<std::string, std::string> keys;
@@ -47,7 +36,7 @@ Decoded Mp3ToolDecode(const TempDir& dir, const std::string& in, const std::stri
     const std::string out = dir.File("out.f32");
     const CommandResult r = RunCommand(Tool("/tools/mp3tool") + " decode " + ShellQuote(in) + " " +
                                        ShellQuote(out) + " " + options);
-    Decoded d{r.exitCode, Keys(r.output), {}};
+    Decoded d{r.exitCode, KeyValueLines(r.output), {}};
     if (r.exitCode == 0)
         d.samples = ReadFloatFile(out);
     return d;
@@ -59,7 +48,7 @@ Decoded HostDecode(const TempDir& dir, const std::string& in, const std::string&
     const std::string raw = dir.File("out.raw");
     const CommandResult r = RunCommand(Tool("/host/pylo-host") + " decode " + ShellQuote(in) + " " +
                                        ShellQuote(wav) + " " + options);
-    Decoded d{r.exitCode, Keys(r.output), {}};
+    Decoded d{r.exitCode, KeyValueLines(r.output), {}};
     if (r.exitCode == 0 &&
         RunQuiet("ffmpeg -nostdin -y -i " + ShellQuote(wav) + " -f f32le " + ShellQuote(raw)))
         d.samples = ReadFloatFile(raw);
@@ -70,7 +59,7 @@ std::map<std::string, std::string> HostInfo(const std::string& in, int* exitCode
     const CommandResult r = RunCommand(Tool("/host/pylo-host") + " info " + ShellQuote(in));
     if (exitCode)
         *exitCode = r.exitCode;
-    return Keys(r.output);
+    return KeyValueLines(r.output);
 }
 
 TEST(ReadCommands, Mp3ToolDecodePrintsTheDescriptionAndMatchesLibmpg123) {
@@ -114,8 +103,11 @@ TEST(ReadCommands, OriginalLengthRecordTrimsInPlainAndSurroundMode) {
         uint32_t length;
         bool trims;
     };
-    const Case cases[] = {
-        {2257, 44100, true}, {700, 1000, true}, {0, 0, false}, {600, 0xFFFFFFFFu, false}};
+    const Case cases[] = {{2257, 44100, true},
+                          {700, 1000, true},
+                          {1105, 0, true},
+                          {0, 0, false},
+                          {600, 0xFFFFFFFFu, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "delay " << c.delay << " length " << c.length);
         const std::string path = dir.File("ofl.mp3");
@@ -145,6 +137,23 @@ TEST(ReadCommands, OriginalLengthRecordTrimsInPlainAndSurroundMode) {
     WriteFileBytes(silent, SilentRecordStream(like, 20, 1105, 17000));
     EXPECT_EQ(Mp3ToolDecode(dir, silent, "--trim").keys.at("frames"), "17000");
     EXPECT_EQ(HostDecode(dir, silent).keys.at("frames"), "17000");
+}
+
+// An export of no samples reads back as empty: the record's length 0 after
+// the encoder delay.
+TEST(ReadCommands, EmptyExportReadsBackEmpty) {
+    TempDir dir;
+    const std::string wav = dir.File("empty.wav");
+    WritePcmWave(wav, PcmWave{44100, 2, {}}, 16);
+    const std::string mp3 = dir.File("empty.mp3");
+    const CommandResult made =
+        RunCommand(Tool("/host/pylo-host") + " encode " + ShellQuote(wav) + " " + ShellQuote(mp3));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const Decoded d = HostDecode(dir, mp3);
+    ASSERT_EQ(d.exitCode, 0);
+    EXPECT_EQ(d.keys.at("frames"), "0");
+    EXPECT_EQ(d.keys.at("length_frames"), "0");
+    EXPECT_TRUE(d.samples.empty());
 }
 
 TEST(ReadCommands, HostInfoReportsFormatTagsAndTexts) {

@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libmpg123-dev libmp3lame-dev libsoxr-dev libkissfft-dev libboost-dev
+  libmpg123-dev libmp3lame-dev libsoxr-dev libkissfft-dev libboost-dev libpugixml-dev
+  libgtk-3-dev fonts-dejavu-core xvfb xdotool x11-utils imagemagick
   lame mpg123 ffmpeg sox python3
   libhwy-dev
 )

@@ -85,6 +85,14 @@ StartedModule::~StartedModule() {
         module_.Call(2, nullptr, nullptr);
 }
 
+void SetExportFormat(HostFileFormat& format, int32_t channels, int32_t rate,
+                     const CommandOptions& options) {
+    format.channelCount = channels;
+    format.sampleRate = rate;
+    format.sampleType = pylo::host::kSampleFloat;
+    format.settingsText = zorcore::FromUtf8(options.Text("settings"));
+}
+
 std::string LineText(const std::u16string& text) {
     std::string out;
     for (char c : zorcore::ToUtf8(text)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "Commands.h"
+#include "pylohost/HostFileFormat.h"
 
 #include <cstdint>
 #include <map>
@@ -45,6 +46,10 @@ class StartedModule {
     const ModuleLibrary& module_;
     int32_t status_;
 };
+
+// A float format of that channel count and rate, with the --settings text.
+void SetExportFormat(HostFileFormat& format, int32_t channels, int32_t rate,
+                     const CommandOptions& options);
 
 // Text for a key: value line: UTF-8, line feeds written as "\n".
 std::string LineText(const std::u16string& text);

@@ -23,5 +23,6 @@ int Negotiate(const ModuleLibrary& module, const Args& args);
 int Encode(const ModuleLibrary& module, const Args& args);
 int Info(const ModuleLibrary& module, const Args& args);
 int Decode(const ModuleLibrary& module, const Args& args);
+int Dialog(const ModuleLibrary& module, const Args& args);
 
 } // namespace pylohost::app

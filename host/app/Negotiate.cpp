@@ -35,11 +35,8 @@ int Negotiate(const ModuleLibrary& module, const Args& args) {
 
     HostSession session;
     HostFileFormat format(session);
-    format.channelCount = channels;
-    format.sampleRate = rate;
-    format.sampleType = pylo::host::kSampleFloat;
+    SetExportFormat(format, channels, rate, options);
     format.length = length;
-    format.settingsText = zorcore::FromUtf8(options.Text("settings"));
     HostFormatNegotiation negotiation(session, format);
     negotiation.policy = policy;
     const int32_t status =

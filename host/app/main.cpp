@@ -22,6 +22,9 @@ const Command kCommands[] = {
      pylohost::app::Encode},
     {"info", "info FILE", pylohost::app::Info},
     {"decode", "decode FILE OUT.wav [--start N] [--frames M] [--block K]", pylohost::app::Decode},
+    {"dialog",
+     "dialog --settings TEXT --channels N --rate R [--options N] [--actions LIST] [--parent XID]",
+     pylohost::app::Dialog},
 };
 
 int Usage() {

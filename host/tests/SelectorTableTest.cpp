@@ -9,6 +9,7 @@
 #include "pylohost/SelectorHostObject.h"
 #include "zorcore/Error.h"
 #include "zorcore/UString.h"
+#include "zorui/ScriptedPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -112,14 +113,17 @@ const Row kRows[] = {
     {13, kNoHandle, kNoHost, kStarted, -6, {}},
     {14, kNoHandle, kHost, kStarted, 0, {"FormatNegotiation::GetMessageSink"}, kStartingWith},
     {14, kNoHandle, kNoHost, kStarted, -6, {}},
+    // The dialog closes at once (the fixture's scripted run has no actions):
+    // the settings text is read, never written, and the flag says cancelled.
     {15,
      kNoHandle,
      kHost,
      kStarted,
-     -3,
+     0,
      {"SettingsDialogRequest::GetMessageSink", "SettingsDialogRequest::GetFormat",
-      "SettingsDialogRequest::GetParentWindow", "SettingsDialogRequest::GetOptions"},
-     kStartingWith},
+      "SettingsDialogRequest::GetParentWindow", "SettingsDialogRequest::GetOptions",
+      "FileFormat::GetSettingsText", "FileFormat::GetChannelCount", "FileFormat::GetSampleRate",
+      "SettingsDialogRequest::SetCancelled 1"}},
     {15, kNoHandle, kNoHost, kStarted, -6, {}},
     {16, kPlaceholder, kHost, kStarted, -2, {}},
     // An empty format has no channels: the encoder refuses it.
@@ -221,6 +225,9 @@ class SelectorTable : public ::testing::Test {
     static pylo::test::TempDir* files_;
     static std::string mp3_;
     std::unique_ptr<ModuleLibrary> module_;
+    // The settings dialog never opens a window here: it closes at once.
+    zorui::ScopedDialogPresenter noWindow_{
+        std::make_shared<zorui::ScriptedPresenter>(std::vector<zorui::ScriptedAction>{})};
 };
 
 pylo::test::TempDir* SelectorTable::files_ = nullptr;

@@ -50,7 +50,7 @@ uint32_t Low32(double value) {
 
 } // namespace
 
-StreamFormat DetectStreamFormat(const uint8_t* bytes, size_t n) {
+StreamFormat DetectStreamFormat(const uint8_t* bytes, size_t n, uint64_t audioBytes) {
     mp3sdec::ValueStats channels, rates, bitrates;
     mp3sdec::PeriodDetector pattern;
     StreamFormat f;
@@ -76,8 +76,8 @@ StreamFormat DetectStreamFormat(const uint8_t* bytes, size_t n) {
         const uint8_t* p = bytes + start;
         const size_t m = n - start;
         uint32_t frames = 0, total = 0;
-        const bool found = mp3sdec::PeekVbriCounts(p, m, frames, total) ||
-                           mp3sdec::PeekXingCounts(p, m, f.sampleRate, f.channels, frames, total);
+        const bool found = mp3sdec::PeekTrustedVbrCounts(p, m, f.sampleRate, f.channels, audioBytes,
+                                                         frames, total);
         if (found && frames > 0 && total > 0) {
             f.bitrate = mp3sdec::VbrHeaderBitrate(
                 total, frames, mp3sdec::SamplesPerFrameForRate(f.sampleRate), f.sampleRate);
@@ -110,7 +110,8 @@ void Mp3InfoScanner::GetVersionText(char* date40, char* version40) const {
 void Mp3InfoScanner::ReadVbrHeader(const uint8_t* p, size_t m, uint64_t audioBytes) {
     const float frameMs = FrameMs(info_.sampleRate);
     double bytes = static_cast<double>(audioBytes);
-    vbriFound_ = mp3sdec::ReadVbriHeader(p, m, vbri_);
+    vbriFound_ = mp3sdec::ReadVbriHeader(p, m, vbri_) &&
+                 mp3sdec::VbrCountsFit(vbri_.frames, vbri_.bytes, audioBytes, info_.sampleRate);
     xingFound_ = false;
     if (vbriFound_) {
         bytes = vbri_.bytes;
@@ -122,7 +123,8 @@ void Mp3InfoScanner::ReadVbrHeader(const uint8_t* p, size_t m, uint64_t audioByt
         audioBytes_ = vbri_.bytes;
         return;
     }
-    xingFound_ = mp3sdec::ReadXingHeader(p, m, xing_, 99999);
+    xingFound_ = mp3sdec::ReadXingHeader(p, m, xing_, 99999) &&
+                 mp3sdec::VbrCountsFit(xing_.frames, xing_.bytes, audioBytes, info_.sampleRate);
     if (!xingFound_)
         return;
     if (xing_.flags & mp3sdec::XingHeader::kBytes)
@@ -166,7 +168,7 @@ void Mp3InfoScanner::DecideMp3Pro(const uint8_t* p, size_t m, bool& decoded) {
 
 bool Mp3InfoScanner::ScanWindow(const uint8_t* window, size_t n, uint64_t audioBytes) {
     info_ = Mp3FileInfo{};
-    format_ = DetectStreamFormat(window, n);
+    format_ = DetectStreamFormat(window, n, audioBytes);
     firstFrameBit_ = format_.firstFrameBit;
     if (format_.firstFrameBit < 0)
         return false;
@@ -197,7 +199,7 @@ bool Mp3InfoScanner::Scan(std::FILE* stream) {
     if (size < 0)
         return false;
     const uint64_t limit = size > static_cast<off_t>(kWindowBytes) ? size - kWindowBytes : 0;
-    const uint64_t start = Id3v2TagLength(stream);
+    const uint64_t start = static_cast<uint64_t>(here) + Id3v2TagLength(stream);
     if (start >= limit)
         return true;
     uint8_t window[kWindowBytes];

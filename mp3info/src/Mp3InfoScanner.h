@@ -33,7 +33,8 @@ struct StreamFormat {
 
 // Finds the dominant stream configuration of `n` bytes; firstFrameBit is -1
 // when there is no Layer III stream.
-StreamFormat DetectStreamFormat(const uint8_t* bytes, size_t n);
+// A VBR header whose counts do not fit `audioBytes` (0 unknown) is passed over.
+StreamFormat DetectStreamFormat(const uint8_t* bytes, size_t n, uint64_t audioBytes = 0);
 
 // Where the audio search starts: after an ID3v2 tag read at the stream's
 // current position (0 without one). The position is restored.

@@ -237,6 +237,22 @@ TEST(Mp3InfoParser, VbrHeadersAndBitratePatterns) {
         EXPECT_EQ(o.info.durationMs, static_cast<uint32_t>(1000.0 * file.size() * 8 / 64000))
             << tag;
     }
+    // A Xing header with more frames than the file can hold is not trusted:
+    // the duration comes from the file's length and the detected bitrate.
+    {
+        auto s = fixture::LowRateStream(1, 64);
+        auto frames = pylo::test::BuildSyntheticFrames(s);
+        pylo::test::XingFields x;
+        x.frames = 0xFFFFFFFFu;
+        x.bytes = 4000;
+        fixture::PutXing(frames[0], x);
+        const auto file = pylo::test::Concatenate(frames);
+        const Outcome o = ParseBytes("xing_bogus.mp3", file);
+        EXPECT_EQ(o.info.vbrHeader, 0u);
+        EXPECT_EQ(o.info.vbr, 0u);
+        EXPECT_EQ(o.info.bitrate, 64000u);
+        EXPECT_EQ(o.info.durationMs, static_cast<uint32_t>(1000.0 * file.size() * 8 / 64000));
+    }
     // Alternating bitrates: period 2, not variable.
     auto s = fixture::LowRateStream(2, 80, 3, 0);
     s.bitrateIndex = [](size_t i) { return i % 2 ? 11u : 9u; };

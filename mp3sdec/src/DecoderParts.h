@@ -48,6 +48,8 @@ class StreamInfoPart {
     virtual bool Parse(const uint8_t* bytes, uint32_t size, uint32_t streamLength) = 0;
     // The seven-word block, or null before a successful parse.
     virtual const uint32_t* Block() const = 0;
+    // Bit offset of the first frame in the parsed bytes, -1 when unknown.
+    virtual int32_t FirstFrameBitOffset() const { return -1; }
     virtual uint32_t SeekPercent(float percent) = 0;
 };
 

@@ -92,6 +92,10 @@ class StreamInfoAdapter : public StreamInfoPart {
         return true;
     }
     const uint32_t* Block() const override { return parsed_ ? block_ : nullptr; }
+    int32_t FirstFrameBitOffset() const override {
+        const auto* info = dynamic_cast<const Mp3StreamInfo*>(Mp3StreamInfoFromHandle(h_));
+        return parsed_ && info ? info->FirstFrameBitOffset() : -1;
+    }
     uint32_t SeekPercent(float percent) override { return Mp3StreamInfoSeekPercent(h_, percent); }
 
   private:

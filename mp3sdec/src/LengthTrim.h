@@ -14,9 +14,13 @@ struct LengthTrimState {
     uint32_t done = 0;        // 1 once the length has been reached
 };
 
-// A length of 0 or 0xFFFFFFFF means "not known": such streams are not trimmed.
-inline bool TrimLengthValid(uint32_t length) {
-    return length != 0 && length != 0xFFFFFFFFu;
+// Whether a record's delay and length trim the stream. A length of
+// 0xFFFFFFFF (the encoder's placeholder) means "not known", and so does a
+// length of 0 without a delay (what a stream without record, or with only
+// the short record, reports). A length of 0 after an encoder delay is an
+// empty original: nothing is delivered.
+inline bool TrimRecordValid(uint32_t delay, uint32_t length) {
+    return length != 0xFFFFFFFFu && (length != 0 || delay != 0);
 }
 
 // Trims one output of `*sampleCount` interleaved samples over `channels`

@@ -34,7 +34,7 @@ bool Mp3StreamInfo::Parse(const uint8_t* bytes, size_t size, uint32_t streamLeng
         return false;
 
     uint32_t bitrate = 0;
-    firstFrameBit_ = ScanMp3Stream(bytes, size, record_, bitrate);
+    firstFrameBit_ = ScanMp3Stream(bytes, size, record_, bitrate, streamLength_);
     if (firstFrameBit_ < 0)
         return false;
     block_.bitrate = bitrate;
@@ -57,9 +57,12 @@ bool Mp3StreamInfo::Parse(const uint8_t* bytes, size_t size, uint32_t streamLeng
 }
 
 bool Mp3StreamInfo::ApplyVbri(const uint8_t* frame, size_t length, float frameMs) {
-    vbriFound_ = ReadVbriHeader(frame, length, vbri_);
-    if (!vbriFound_)
+    vbriFound_ = ReadVbriHeader(frame, length, vbri_) &&
+                 VbrCountsFit(vbri_.frames, vbri_.bytes, streamLength_, record_.samplesPerSecond);
+    if (!vbriFound_) {
+        vbri_ = VbriHeader{};
         return false;
+    }
     streamLength_ = vbri_.bytes;
     const float duration = static_cast<float>(vbri_.frames) * frameMs;
     if (duration > 0.0f)
@@ -71,9 +74,12 @@ bool Mp3StreamInfo::ApplyVbri(const uint8_t* frame, size_t length, float frameMs
 }
 
 bool Mp3StreamInfo::ApplyXing(const uint8_t* frame, size_t length, float frameMs) {
-    xingFound_ = ReadXingHeader(frame, length, xing_, 0);
-    if (!xingFound_)
+    xingFound_ = ReadXingHeader(frame, length, xing_, 0) &&
+                 VbrCountsFit(xing_.frames, xing_.bytes, streamLength_, record_.samplesPerSecond);
+    if (!xingFound_) {
+        xing_ = XingHeader{};
         return false;
+    }
     if (xing_.flags & XingHeader::kBytes)
         streamLength_ = xing_.bytes;
     if (xing_.flags & XingHeader::kFrames) {

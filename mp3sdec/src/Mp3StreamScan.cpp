@@ -80,7 +80,8 @@ int32_t ForEachFrame(const uint8_t* bytes, size_t size,
     return firstBit;
 }
 
-int32_t ScanMp3Stream(const uint8_t* bytes, size_t size, Mp3WaveFormat& record, uint32_t& bitrate) {
+int32_t ScanMp3Stream(const uint8_t* bytes, size_t size, Mp3WaveFormat& record, uint32_t& bitrate,
+                      uint32_t streamLength) {
     bitrate = 0;
     if (!IsPowerOfTwo(size) || size > 65536)
         return -1;
@@ -113,9 +114,8 @@ int32_t ScanMp3Stream(const uint8_t* bytes, size_t size, Mp3WaveFormat& record, 
         const uint8_t* frame = bytes + firstBit / 8;
         const size_t length = size - static_cast<size_t>(firstBit / 8);
         uint32_t frames = 0, total = 0;
-        const bool found =
-            PeekVbriCounts(frame, length, frames, total) ||
-            PeekXingCounts(frame, length, record.samplesPerSecond, record.channels, frames, total);
+        const bool found = PeekTrustedVbrCounts(frame, length, record.samplesPerSecond,
+                                                record.channels, streamLength, frames, total);
         if (found && frames > 0 && total > 0) {
             const uint32_t rate = record.samplesPerSecond;
             bitrate = VbrHeaderBitrate(total, frames, SamplesPerFrameForRate(rate), rate);

@@ -3,6 +3,7 @@
 #include "BitrateAverage20.h"
 #include "DecoderParts.h"
 #include "LengthTrim.h"
+#include "mp3sdec/VbrHeaders.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,6 +42,9 @@ struct Handle {
     int carryEmpty = 0;
     int endOfStream = 0;
     int dropHeaderFrame = 1;
+    // The first frame of the priming bytes carries a VBR header ("Xing",
+    // "Info" or VBRI), whether or not the stream information used it.
+    int headerFrameFirst = 0;
     mp3sdec::BitrateAverage20 bitrates;
     int headphoneState = 0;
     int mode = 0;
@@ -155,7 +159,7 @@ bool OriginalLengthScan(Handle* h) {
         uint32_t delay = 0, length = 0;
         const uint32_t status = h->core->Decode(pcm.data(), kFrameBytes, &pcmBytes, anc.data(),
                                                 kAncillaryBytes, &ancCount, 1, &delay, &length);
-        if (mp3sdec::TrimLengthValid(length)) {
+        if (mp3sdec::TrimRecordValid(delay, length)) {
             h->description->word[StreamDescription::kOriginalLength] = 1;
             break;
         }
@@ -196,7 +200,7 @@ void RefreshDescription(Handle* h) {
 }
 
 bool TrimOn(const Handle* h) {
-    return h->trimEnabled && h->trim && mp3sdec::TrimLengthValid(h->trim->length);
+    return h->trimEnabled && h->trim && mp3sdec::TrimRecordValid(h->trim->delay, h->trim->length);
 }
 
 int OutputType(Handle* h, int32_t request) {
@@ -301,9 +305,23 @@ int DeliverPlain(Handle* h, const FrameResult& next, const CallerOutput& out) {
     return next.status == cs::kMainDataMissing ? kMissingMainData : kOk;
 }
 
-// Decodes the VBR header frame and throws it away.
+// True when the priming bytes start (after any bytes the frame search skips)
+// with a frame that holds a VBR header.
+bool PrimingStartsWithHeaderFrame(const Handle* h) {
+    const int32_t bit = h->info->FirstFrameBitOffset();
+    if (bit < 0 || bit % 8 != 0)
+        return false;
+    const size_t start = static_cast<size_t>(bit) / 8;
+    if (start >= h->priming.size())
+        return false;
+    return mp3sdec::IsVbrHeaderFrame(h->priming.data() + start, h->priming.size() - start);
+}
+
+// Decodes the VBR header frame and throws it away: it carries no audio.
 bool DropHeaderFrame(Handle* h) {
-    if (h->description->word[StreamDescription::kVbrHeader] != 1 || !h->dropHeaderFrame)
+    const bool header =
+        h->description->word[StreamDescription::kVbrHeader] == 1 || h->headerFrameFirst;
+    if (!header || !h->dropHeaderFrame)
         return true;
     int32_t pcmBytes = 0, ancCount = 0;
     uint32_t delay = 0, length = 0;
@@ -387,6 +405,7 @@ int Init(Handle* h, const uint8_t* bytes, uint32_t count, uint32_t audioLength, 
         Invalidate(h);
         return kStreamInfoFailed;
     }
+    h->headerFrameFirst = PrimingStartsWithHeaderFrame(h) ? 1 : 0;
     const uint32_t* block = h->info->Block();
     uint32_t* w = h->description->word;
     w[StreamDescription::kBitrate] = block[0];

@@ -1,5 +1,6 @@
 #include "mp3sdec/VbrHeaders.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -57,6 +58,22 @@ size_t XingOffset(uint32_t rate, bool singleChannel) {
     return singleChannel ? 21 : 36;
 }
 
+bool IsVbrHeaderFrame(const uint8_t* frame, size_t length) {
+    if (!frame || length < 4)
+        return false;
+    if (IsVbri(frame, length))
+        return true;
+    // The tag follows the 4-byte header and the side information: 32 or 17
+    // bytes in MPEG-1, 17 or 9 bytes in MPEG-2 and 2.5 (stereo or single channel).
+    const bool mpeg1 = (frame[1] & 0x08) != 0;
+    const bool singleChannel = (frame[3] >> 6) == 3;
+    const size_t offset = mpeg1 ? (singleChannel ? 21 : 36) : (singleChannel ? 13 : 21);
+    if (length < offset + 4)
+        return false;
+    return std::memcmp(frame + offset, "Xing", 4) == 0 ||
+           std::memcmp(frame + offset, "Info", 4) == 0;
+}
+
 bool PeekVbriCounts(const uint8_t* frame, size_t length, uint32_t& frames, uint32_t& bytes) {
     if (!IsVbri(frame, length))
         return false;
@@ -73,6 +90,27 @@ bool PeekXingCounts(const uint8_t* frame, size_t length, uint32_t rate, uint32_t
     frames = x.frames;
     bytes = x.bytes;
     return true;
+}
+
+bool VbrCountsFit(uint32_t frames, uint32_t bytes, uint64_t dataLength, uint32_t sampleRate) {
+    if (dataLength == 0 || sampleRate == 0)
+        return true;
+    if (bytes > dataLength)
+        return false;
+    // MPEG-1 rates start at 32,000 Hz with 32 kbit/s as the lowest bitrate;
+    // MPEG-2 and 2.5 go down to 8 kbit/s.
+    const uint64_t samples = sampleRate >= 32000 ? 1152 : 576;
+    const uint64_t lowest = sampleRate >= 32000 ? 32000 : 8000;
+    const uint64_t smallest = std::max<uint64_t>(samples / 8 * lowest / sampleRate, 1);
+    return uint64_t{frames} * smallest <= dataLength;
+}
+
+bool PeekTrustedVbrCounts(const uint8_t* frame, size_t length, uint32_t sampleRate,
+                          uint32_t channels, uint64_t dataLength, uint32_t& frames,
+                          uint32_t& bytes) {
+    const bool found = PeekVbriCounts(frame, length, frames, bytes) ||
+                       PeekXingCounts(frame, length, sampleRate, channels, frames, bytes);
+    return found && VbrCountsFit(frames, bytes, dataLength, sampleRate);
 }
 
 bool ReadVbriHeader(const uint8_t* frame, size_t length, VbriHeader& out) {

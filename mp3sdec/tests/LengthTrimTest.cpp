@@ -69,10 +69,23 @@ TEST(LengthTrim, NothingAfterTheLengthWasReached) {
     EXPECT_EQ(count, 0);
 }
 
-TEST(LengthTrim, InvalidLengthsAreNotTrimmed) {
-    EXPECT_FALSE(TrimLengthValid(0));
-    EXPECT_FALSE(TrimLengthValid(0xFFFFFFFFu));
-    EXPECT_TRUE(TrimLengthValid(1));
+TEST(LengthTrim, UnknownLengthsAreNotTrimmed) {
+    EXPECT_FALSE(TrimRecordValid(0, 0)) << "no record";
+    EXPECT_FALSE(TrimRecordValid(0, 0xFFFFFFFFu)) << "the placeholder";
+    EXPECT_FALSE(TrimRecordValid(1105, 0xFFFFFFFFu));
+    EXPECT_TRUE(TrimRecordValid(0, 1));
+    EXPECT_TRUE(TrimRecordValid(1105, 0)) << "an empty original";
+}
+
+TEST(LengthTrim, EmptyOriginalDeliversNothing) {
+    LengthTrimState state;
+    state.delay = 1105;
+    std::vector<float> pcm(2304, 1.0f);
+    for (int frame = 0; frame < 3; ++frame) {
+        int32_t count = 2304;
+        TrimOutput(state, pcm.data(), &count, 2, 0);
+        EXPECT_EQ(count, 0) << frame;
+    }
 }
 
 TEST(BitrateAverage20, MeanOverSeenValuesThenOverTheLastTwenty) {

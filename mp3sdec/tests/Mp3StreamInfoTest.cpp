@@ -190,7 +190,7 @@ TEST(Mp3StreamInfo, VbriSeekTables) {
         const auto frames = pylo::test::BuildSyntheticFrames(c.stream);
         uint32_t total = 0;
         const auto bytes = WithVbri(frames, c.perEntry, &total);
-        InfoPtr info = Parsed(bytes, 12345);
+        InfoPtr info = Parsed(bytes, total);
         const Mp3StreamInfoBlock* b = info->Info();
         ASSERT_TRUE(info->VbriFound()) << c.name;
         EXPECT_EQ(info->StreamLength(), total);
@@ -322,4 +322,63 @@ TEST(Mp3StreamInfo, HandleInterface) {
     EXPECT_EQ(Mp3StreamInfoDestroy(&forged), 0xC0000003u);
     EXPECT_EQ(Mp3StreamInfoDestroy(nullptr), 0xC0000003u);
     EXPECT_EQ(Mp3StreamInfoDestroy(h), 0u);
+}
+
+// Header counts that the data cannot hold are not trusted: the stream is
+// described as one without header (duration from its length, bitrate from
+// its frames). Counts that just fit are kept.
+TEST(Mp3StreamInfo, CountsTheDataCannotHoldAreNotTrusted) {
+    auto frames = pylo::test::BuildSyntheticFrames(Mpeg1(20)); // 128 kbit/s, 44.1 kHz
+    const uint32_t length = static_cast<uint32_t>(pylo::test::Concatenate(frames).size());
+    const uint32_t smallest = 144 * 32000 / 44100; // a 32 kbit/s frame
+    struct Case {
+        const char* name;
+        bool vbri;
+        uint32_t frames, bytes;
+        bool trusted;
+    };
+    const Case cases[] = {
+        {"Xing with 0xFFFFFFFF frames", false, 0xFFFFFFFFu, length, false},
+        {"Xing with more bytes than the data", false, 20, length + 1, false},
+        {"Xing with more frames than the smallest fit", false, length / smallest + 1, length,
+         false},
+        {"Xing whose frames just fit", false, length / smallest, length, true},
+        {"VBRI with 0xFFFFFFFF frames", true, 0xFFFFFFFFu, length, false},
+        {"VBRI with 4 GB", true, 20, 0xFFFFFFFFu, false},
+        {"VBRI that fits", true, 20, length, true},
+    };
+    for (const Case& c : cases) {
+        auto f = frames;
+        std::fill(f[0].begin() + 4, f[0].end(), 0);
+        if (c.vbri) {
+            pylo::test::VbriFields v;
+            v.frames = c.frames;
+            v.bytes = c.bytes;
+            v.entries = {100};
+            pylo::test::PlaceBytes(f[0], 36, pylo::test::VbriHeaderBytes(v));
+        } else {
+            pylo::test::XingFields x;
+            x.frames = c.frames;
+            x.bytes = c.bytes;
+            pylo::test::PlaceBytes(f[0], 36, pylo::test::XingHeaderBytes(x));
+        }
+        InfoPtr info = Parsed(pylo::test::Concatenate(f), length);
+        const Mp3StreamInfoBlock* b = info->Info();
+        EXPECT_EQ(b->vbrHeader, c.trusted ? 1u : 0u) << c.name;
+        EXPECT_EQ(info->XingFound() || info->VbriFound(), c.trusted) << c.name;
+        if (!c.trusted) {
+            EXPECT_EQ(b->vbr, 0u) << c.name;
+            EXPECT_EQ(b->bitrate, 128000u) << c.name;
+            EXPECT_EQ(b->durationMs, static_cast<uint32_t>(length / 16000.0 * 1000.0)) << c.name;
+            EXPECT_EQ(info->WaveFormat().flags & Mp3WaveFormat::kVariableBitrate, 0u) << c.name;
+        }
+    }
+    // An unknown length (0) trusts the header.
+    auto f = frames;
+    std::fill(f[0].begin() + 4, f[0].end(), 0);
+    pylo::test::XingFields x;
+    x.frames = 0xFFFFFFFFu;
+    x.bytes = length;
+    pylo::test::PlaceBytes(f[0], 36, pylo::test::XingHeaderBytes(x));
+    EXPECT_EQ(Parsed(pylo::test::Concatenate(f), 0)->Info()->vbrHeader, 1u);
 }

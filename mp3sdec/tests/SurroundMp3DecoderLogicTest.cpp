@@ -277,14 +277,21 @@ TEST(SurroundMp3DecoderLogic, OriginalLengthTrimsDelayAndTail) {
     }
 }
 
+// The placeholder length, and a length of 0 without a delay, are not known:
+// no trimming. A length of 0 after a delay is an empty original.
 TEST(SurroundMp3DecoderLogic, UnknownLengthsDoNotTrim) {
-    for (uint32_t length : {0u, 0xFFFFFFFFu}) {
-        ScriptParts parts;
-        parts.script.frames = Frames(3);
-        parts.script.recordDelay = 500;
-        parts.script.recordLength = length;
-        const Decoded d = DecodeAll(parts, smd::kModePlain);
-        EXPECT_EQ(d.totalFrames, 3u * 1152) << length;
+    const struct {
+        uint32_t delay, length, frames;
+    } cases[] = {{0, 0, 3 * 1152}, {500, 0xFFFFFFFFu, 3 * 1152}, {500, 0, 0}};
+    for (const auto& c : cases) {
+        for (int mode : {smd::kModePlain, smd::kModeSurround}) {
+            ScriptParts parts;
+            parts.script.frames = Frames(3);
+            parts.script.recordDelay = c.delay;
+            parts.script.recordLength = c.length;
+            const Decoded d = DecodeAll(parts, mode);
+            EXPECT_EQ(d.totalFrames, c.frames) << c.delay << " " << c.length << " mode " << mode;
+        }
     }
 }
 

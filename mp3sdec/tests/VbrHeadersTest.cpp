@@ -141,3 +141,40 @@ TEST(XingHeader, FlagsAndTags) {
     EXPECT_FALSE(ReadXingHeader(info.data(), info.size(), h, 0));
     EXPECT_FALSE(PeekXingCounts(info.data(), info.size(), 44100, 2, frames, bytes));
 }
+
+// A header frame is recognised by its tag at every rate, "Info" included,
+// at the offset its MPEG version and channel mode give.
+TEST(VbrHeaderFrame, TagsAtTheOffsetOfVersionAndMode) {
+    const struct {
+        const char* name;
+        uint8_t b1, b2, b3; // header bytes 1 to 3
+        size_t offset;
+    } frames[] = {
+        {"MPEG-1 stereo 44.1 kHz", 0xFB, 0x90, 0x00, 36},
+        {"MPEG-1 mono 48 kHz", 0xFB, 0x94, 0xC0, 21},
+        {"MPEG-2 stereo 22.05 kHz", 0xF3, 0x90, 0x00, 21},
+        {"MPEG-2 mono 16 kHz", 0xF3, 0x98, 0xC0, 13},
+        {"MPEG-2.5 stereo 8 kHz", 0xE3, 0x98, 0x40, 21},
+        {"MPEG-2.5 mono 11.025 kHz", 0xE3, 0x90, 0xC0, 13},
+    };
+    for (const auto& f : frames) {
+        for (const char* tag : {"Xing", "Info"}) {
+            SCOPED_TRACE(std::string(f.name) + " " + tag);
+            pylo::test::XingFields x;
+            x.tag = tag;
+            auto frame = Frame(300, f.b1, f.b2, f.b3);
+            PlaceBytes(frame, f.offset, pylo::test::XingHeaderBytes(x));
+            EXPECT_TRUE(IsVbrHeaderFrame(frame.data(), frame.size()));
+            EXPECT_FALSE(IsVbrHeaderFrame(frame.data(), f.offset + 3)) << "tag cut off";
+            auto shifted = Frame(300, f.b1, f.b2, f.b3);
+            PlaceBytes(shifted, f.offset + 1, pylo::test::XingHeaderBytes(x));
+            EXPECT_FALSE(IsVbrHeaderFrame(shifted.data(), shifted.size()));
+        }
+    }
+    pylo::test::VbriFields v;
+    v.entries = {100};
+    auto vbri = Frame(300);
+    PlaceBytes(vbri, 36, pylo::test::VbriHeaderBytes(v));
+    EXPECT_TRUE(IsVbrHeaderFrame(vbri.data(), vbri.size()));
+    EXPECT_FALSE(IsVbrHeaderFrame(Frame(300).data(), 300)) << "an audio frame";
+}

@@ -5,13 +5,18 @@
 #include "zorcore/File.h"
 
 #include <cstdio>
+#include <sys/types.h>
 
 namespace pylo {
 
-bool IsMp3ProFile(const zorcore::UString& path) {
+bool IsMp3ProFile(const zorcore::UString& path, uint64_t audioStart) {
     std::FILE* file = std::fopen(zorcore::File(path).NativePath().c_str(), "rb");
     if (!file)
         return false;
+    if (fseeko(file, static_cast<off_t>(audioStart), SEEK_SET) != 0) {
+        std::fclose(file);
+        return false;
+    }
     bool mp3Pro = false;
     mp3info::Mp3InfoHandle* parser = nullptr;
     if (mp3info::Mp3InfoParser::Create(&parser) == 0 && parser) {

@@ -77,9 +77,10 @@ int PyloMp3Decoder::OpenCodec(int mode, const uint8_t* priming, uint32_t count,
     return kOpened;
 }
 
-int PyloMp3Decoder::Open(const zorcore::File& file) {
+int PyloMp3Decoder::Open(const zorcore::File& file, uint64_t audioStart) {
     try {
         file_ = file;
+        audioStart_ = audioStart;
         auto stream =
             std::make_unique<zorcore::IPlatformByteStream>(file_, zorcore::kStreamFlagsDefault);
         stream_ = std::move(stream);
@@ -90,6 +91,10 @@ int PyloMp3Decoder::Open(const zorcore::File& file) {
         id3v2Revision_ = range.id3v2Revision;
         dataStart_ = range.start;
         dataEnd_ = range.end;
+        // The chunks in front of a wrapped stream's data may be longer than
+        // the priming read: the decoder starts where the data chunk does.
+        if (audioStart > dataStart_ && audioStart < dataEnd_)
+            dataStart_ = audioStart;
 
         std::vector<uint8_t> priming(kPrimingBytes, 0);
         const uint32_t wanted =
@@ -111,7 +116,9 @@ int PyloMp3Decoder::Open(const zorcore::File& file) {
             if (result != kOpened)
                 return result;
         }
-        mp3Pro_ = IsMp3ProFile(file_.FullPath());
+        // A wrapped stream's data chunk is searched, not the chunks before it.
+        const uint64_t wrappedStart = dataStart_ == audioStart ? audioStart : 0;
+        mp3Pro_ = IsMp3ProFile(file_.FullPath(), wrappedStart);
         return kOpened;
     } catch (const zorcore::Error&) {
         CloseDecoder();
@@ -125,8 +132,9 @@ int PyloMp3Decoder::Open(const zorcore::File& file) {
 int PyloMp3Decoder::Reopen() {
     try {
         const zorcore::File file = file_;
+        const uint64_t audioStart = audioStart_;
         Reset();
-        return Open(file);
+        return Open(file, audioStart);
     } catch (const zorcore::Error&) {
         throw;
     } catch (const std::exception&) {
@@ -215,13 +223,20 @@ bool PyloMp3Decoder::DecodeFrame(int32_t* framesDecoded) {
 
 bool PyloMp3Decoder::AdvanceDecoder() {
     PYLO_PROFILE(section, "PyloMP3Decoder::AdvanceDecoder");
+    // Only calls that neither deliver samples nor take input count: junk of
+    // any length between or after the frames is read through.
     int tries = 0;
     while (!atEnd_) {
+        const uint64_t before = InputPosition();
         int32_t frames = 0;
         if (!DecodeFrame(&frames))
             return false;
         if (frames != 0)
             return true;
+        if (InputPosition() != before) {
+            tries = 0;
+            continue;
+        }
         ++tries;
         if (tries > kEmptyFramesOnceInputUsed && !HasMoreInput())
             return false;
@@ -308,7 +323,11 @@ bool PyloMp3Decoder::ReadTagRegion(int kind, uint64_t offset, uint64_t count, vo
 }
 
 bool PyloMp3Decoder::HasMoreInput() const {
-    return bufferPosition_ + static_cast<uint64_t>(bufferConsumed_) < dataEnd_;
+    return InputPosition() < dataEnd_;
+}
+
+uint64_t PyloMp3Decoder::InputPosition() const {
+    return bufferPosition_ + static_cast<uint64_t>(bufferConsumed_);
 }
 
 int32_t PyloMp3Decoder::GetChannelCount() const {

@@ -52,6 +52,18 @@ void RiffChunkReader::ScanChunks(const zorcore::File& file) {
     Clear();
     try {
         zorcore::IPlatformByteStream in(file, WaveStreamFlags(openFlag_));
+        ScanStream(in);
+    } catch (const zorcore::StreamException&) {
+        // A file that cannot be opened is reported as such, never thrown at
+        // the caller.
+        Clear();
+        status_ = kUnreadable;
+    }
+}
+
+void RiffChunkReader::ScanStream(zorcore::IByteStream& in) {
+    Clear();
+    try {
         const ByteBuffer head = ReadZeroFilled(in, kRiffHeaderLength);
         const uint32_t id = ReadBufferField<uint32_t>(head, 0);
         if (id != kRiffId && id != kRf64Id) {
@@ -69,8 +81,6 @@ void RiffChunkReader::ScanChunks(const zorcore::File& file) {
         header_.formType = ReadBufferField<uint32_t>(head, 8);
         WalkChunks(in, in.Length());
     } catch (const zorcore::StreamException&) {
-        // A file that cannot be opened or read is reported as such, never
-        // thrown at the caller.
         Clear();
         status_ = kUnreadable;
     }
@@ -95,7 +105,9 @@ void RiffChunkReader::ReadDs64(zorcore::IByteStream& in, uint32_t size) {
 void RiffChunkReader::WalkChunks(zorcore::IByteStream& in, uint64_t fileLength) {
     uint64_t pos = kRiffHeaderLength;
     int64_t remaining = static_cast<int64_t>(fileLength) - static_cast<int64_t>(kRiffHeaderLength);
-    while (remaining > static_cast<int64_t>(kChunkHeaderLength)) {
+    for (int headers = 0;
+         remaining > static_cast<int64_t>(kChunkHeaderLength) && headers < kMaxChunkHeaders;
+         ++headers) {
         ByteBuffer header = ReadAt(in, pos, kChunkHeaderLength);
         // A zero byte at an odd position is the pad byte of the chunk before.
         if ((pos & 1) != 0 && header[0] == 0) {

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ class Reader {
             PyloInterface(7, open.readHandle, static_cast<pylo::host::ReadRequest*>(&r));
         if (status)
             *status = s;
+        if (s != 0 && firstFailure == 0)
+            firstFailure = s;
         std::vector<float> samples;
         for (uint64_t i = 0; i < r.framesRead; ++i)
             for (int c = 0; c < channels; ++c)
@@ -98,6 +101,7 @@ class Reader {
     pylohost::HostFileFormat format{session};
     int32_t openStatus = -1;
     int64_t exactLength = -2;
+    int32_t firstFailure = 0; // the first non-zero status of a read
 };
 
 // Each warning of an open goes to a message sink fetched from the request for it.
@@ -131,13 +135,6 @@ void ExpectSameAudio(const std::vector<float>& ours, const std::vector<float>& r
     ASSERT_EQ(ours.size(), reference.size());
     const SampleDifference d = Difference(ours.data(), reference.data(), ours.size());
     EXPECT_TRUE(WithinFullAccuracy(d)) << "rms " << d.rms << " max " << d.max;
-}
-
-// libmpg123's decode as this reader delivers the stream: a "Info" frame, and
-// a "Xing" frame where the stream information does not look for one (below
-// 16,000 Hz), are decoded as audio.
-PeerDecode Reference(const std::string& path, int rate) {
-    return DecodeWithMpg123(path, StartsWithInfoFrame(path) || rate < 16000);
 }
 
 // How far libmpg123 and ffmpeg are apart on the stream (ffmpeg leaves out
@@ -175,6 +172,8 @@ const StreamCase kStreams[] = {
     {"mpeg2_mono_vbr_16k", {16000, 1, "-V 5", 1.0}},
     {"mpeg25_mono_cbr32_11k", {11025, 1, "-b 32", 1.0}},
     {"mpeg25_stereo_vbr_8k", {8000, 2, "-V 4", 1.0}},
+    {"mpeg25_stereo_vbr_12k", {12000, 2, "-V 6", 1.0}},
+    {"mpeg25_mono_cbr24_12k", {12000, 1, "-b 24", 1.0}},
     {"mpeg1_stereo_cbr320", {44100, 2, "-b 320 -m s", 0.6}},
 };
 
@@ -183,7 +182,9 @@ TEST(ReadThroughInterface, LameStreamsReadLikeLibmpg123) {
     for (const StreamCase& c : kStreams) {
         SCOPED_TRACE(c.name);
         const std::string path = Lame(c.name, c.spec);
-        const PeerDecode ref = Reference(path, c.spec.rate);
+        // libmpg123 leaves out a "Xing" or "Info" header frame at every rate, as
+        // this reader does.
+        const PeerDecode ref = DecodeWithMpg123(path);
         ASSERT_TRUE(ref.ok);
         Reader reader(path);
         ASSERT_EQ(reader.openStatus, 0);
@@ -324,11 +325,15 @@ TEST(ReadThroughInterface, WaveWrappedMp3ReadsLikeThePlainFile) {
     const std::string plain = Lame("plain_wave", {44100, 2, "-b 128 -t", 0.7});
     Reader reference(plain);
     const std::vector<float> want = reference.ReadAll();
-    for (const char* extra : {"", "-rf64 always"}) {
-        SCOPED_TRACE(extra);
-        const std::string wav = dir.File(std::string("w") + (extra[0] ? "64" : "") + ".wav");
-        ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -i " + ShellQuote(plain) + " -c:a copy -f wav " +
-                             extra + " " + ShellQuote(wav)));
+    // The last one holds a comment chunk of 9,000 bytes in front of the data
+    // chunk, more than the reader's priming read.
+    const std::string comment = "-metadata comment=" + std::string(9000, 'x');
+    int n = 0;
+    for (const std::string& extra : {std::string(), std::string("-rf64 always"), comment}) {
+        SCOPED_TRACE(extra.substr(0, 30));
+        const std::string wav = dir.File("w" + std::to_string(n++) + ".wav");
+        ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -i " + ShellQuote(plain) + " -c:a copy " + extra +
+                             " -f wav " + ShellQuote(wav)));
         Reader reader(wav);
         ASSERT_EQ(reader.openStatus, 0);
         ASSERT_EQ(reader.session.sink.warnings.size(), 1u);
@@ -365,6 +370,21 @@ TEST(ReadThroughInterface, Mp3ProFilesAreReadWithAWarning) {
     EXPECT_EQ(b.session.sink.warnings[0].substr(0, 17), "This Waveform Aud") << "wave first";
     EXPECT_EQ(b.session.sink.warnings[1], kPro);
     ExpectEachWarningFetchesTheSink(b.session);
+    // In front of the data chunk, a chunk that holds a plain stream: the
+    // probe looks at the data chunk, where the decoder starts, not at it.
+    const std::string behind = dir.File("pro-behind.wav");
+    WriteFileBytes(
+        behind,
+        RiffFixture()
+            .Chunk("fmt ", FmtExBody(0x55, 2, 22050, 1, 0, Bytes(12, 0)))
+            .Chunk("JUNK", Concatenate(BuildSyntheticFrames(fixture::LowRateStream(2, 200))))
+            .Chunk("data", frames)
+            .Build());
+    Reader c(behind);
+    ASSERT_EQ(c.openStatus, 0);
+    ASSERT_EQ(c.session.sink.warnings.size(), 2u);
+    EXPECT_EQ(c.session.sink.warnings[1], kPro);
+    EXPECT_EQ(c.ReadAll().size(), 300u * 576 * 2);
 }
 
 TEST(ReadThroughInterface, DescriptionAndSettingsText) {
@@ -404,8 +424,11 @@ TEST(ReadThroughInterface, OriginalLengthRecordGivesTheExactLength) {
         uint32_t length;
         bool trimmed;
     };
-    const Case cases[] = {{2257, 44100, true}, {1000, 5000, true}, {0, 10, true},
-                          {3000, 30000, true}, {500, 0, false},    {500, 0xFFFFFFFFu, false}};
+    // A length of 0 after a delay is an empty original; without a delay, or
+    // the placeholder 0xFFFFFFFF, the length is not known.
+    const Case cases[] = {{2257, 44100, true},      {1000, 5000, true}, {0, 10, true},
+                          {3000, 30000, true},      {500, 0, true},     {0, 0, false},
+                          {500, 0xFFFFFFFFu, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "delay " << c.delay << " length " << c.length);
         const std::string path = dir.File("ofl.mp3");
@@ -476,6 +499,59 @@ TEST(ReadThroughInterface, BadInputGivesTheErrorTexts) {
         for (float s : samples)
             ASSERT_TRUE(std::isfinite(s)) << i;
     }
+}
+
+// A Xing header that claims 0xFFFFFFFF frames is not trusted: the length
+// before the end is estimated from the data, as for a stream without header,
+// and its frame is still left out of the audio.
+TEST(ReadThroughInterface, BogusXingCountGivesAnEstimateFromTheData) {
+    TempDir dir;
+    const std::string vbr = Lame("bogus_xing", {44100, 2, "-V 2", 1.0});
+    Reader good(vbr);
+    const std::vector<float> want = good.ReadAll();
+    Bytes bytes = ReadFileBytes(vbr);
+    const size_t at = 36 + 8; // lame's frame count: after the tag and the flags
+    ASSERT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "Xing");
+    std::fill(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + 4),
+              0xFF);
+    const std::string path = dir.File("bogus.mp3");
+    WriteFileBytes(path, bytes);
+    Reader reader(path);
+    ASSERT_EQ(reader.openStatus, 0);
+    const int64_t frames = static_cast<int64_t>(want.size() / 2);
+    EXPECT_GT(reader.format.length, frames / 2);
+    EXPECT_LT(reader.format.length, frames * 2);
+    ExpectSameAudio(reader.ReadAll(), want);
+}
+
+// Megabytes of junk between and after the frames (random bytes, then zeros,
+// which the file holds as a hole) are read through: every read succeeds and
+// both runs of frames are delivered.
+TEST(ReadThroughInterface, JunkOfAnyLengthIsReadThrough) {
+    TempDir dir;
+    const std::string part = Lame("junk_part", {44100, 2, "-b 128 -t", 0.5});
+    Reader alone(part);
+    const size_t partSamples = alone.ReadAll().size();
+    ASSERT_GT(partSamples, 0u);
+
+    const Bytes audio = ReadFileBytes(part);
+    Bytes random(size_t{17} << 20);
+    std::mt19937 generator(13);
+    for (uint8_t& b : random)
+        b = static_cast<uint8_t>(generator());
+    Bytes head = audio;
+    head.insert(head.end(), random.begin(), random.end());
+    head.insert(head.end(), audio.begin(), audio.end());
+    const std::string path = dir.File("junk.mp3");
+    WriteSparseFile(path, head, head.size() + (uint64_t{17} << 20));
+
+    Reader reader(path);
+    ASSERT_EQ(reader.openStatus, 0);
+    const std::vector<float> samples = reader.ReadAll();
+    EXPECT_EQ(reader.firstFailure, 0);
+    // Both runs, and perhaps a few frames that the random bytes happen to form.
+    EXPECT_GE(samples.size(), 2 * partSamples - 2 * 1152);
+    EXPECT_LE(samples.size(), 2 * partSamples + 20 * 2304);
 }
 
 TEST(ReadThroughInterface, MissingChannelBufferIsRefused) {

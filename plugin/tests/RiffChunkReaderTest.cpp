@@ -4,6 +4,7 @@
 #include "FileBytes.h"
 #include "RiffFixture.h"
 #include "TempDir.h"
+#include "ZeroTailStream.h"
 
 #include <gtest/gtest.h>
 
@@ -208,4 +209,91 @@ TEST(FourCC, TextForms) {
     EXPECT_EQ(FmtChunkId(), StringToFourCC("fmt "));
     EXPECT_EQ(WaveFormId(), StringToFourCC("WAVE"));
     EXPECT_EQ(DataChunkId(), StringToFourCC("data"));
+}
+
+// Files of many gigabytes whose tail the walk reads as chunk headers: runs of
+// zeros and sample data of a wave file that was never given its sizes. The
+// scan reads a bounded number of headers whatever the file's size, and still
+// finds the chunks at the start.
+TEST(RiffChunkReader, HugeFilesScanInBoundedWork) {
+    Bytes ramp;
+    for (int i = 0; i < 65536; ++i)
+        PutLe(ramp, static_cast<uint64_t>(i * 7) & 0xFFFF, 2);
+    const struct {
+        const char* name;
+        Bytes head;
+        uint64_t length;
+        std::vector<Expected> first; // the chunks the walk must find first
+    } cases[] = {
+        {"64 MB of a RIFF header and zeros", RiffFixture().Build(), uint64_t{64} << 20, {}},
+        {"1 GB of a RIFF header and zeros", RiffFixture().Build(), uint64_t{1} << 30, {}},
+        {"unfinished 100 MB PCM wave",
+         RiffFixture().Chunk("fmt ", kFmt).ChunkClaiming("data", 0, ramp).Build(0),
+         uint64_t{100} << 20,
+         {{"fmt ", 16, 12}}},
+        {"5 GB RF64 whose ds64 gives no data size",
+         RiffFixture("RF64")
+             .Ds64(0, 0, 0)
+             .Chunk("fmt ", kFmt)
+             .ChunkClaiming("data", 0xFFFFFFFF, {})
+             .Build(0xFFFFFFFF),
+         uint64_t{5} << 30,
+         {{"ds64", 28, 12}, {"fmt ", 16, 48}}},
+    };
+    // The header, the ds64 body, and per chunk header one read, two at a pad byte.
+    const uint64_t readBound = 2 * RiffChunkReader::kMaxChunkHeaders + 3;
+    for (const auto& c : cases) {
+        ZeroTailStream in(c.head, c.length);
+        RiffChunkReader r(zorcore::File(zorcore::FromUtf8("unused")), false);
+        r.ScanStream(in);
+        EXPECT_EQ(r.Status(), RiffChunkReader::kScanned) << c.name;
+        EXPECT_LE(in.Reads(), readBound) << c.name;
+        EXPECT_LE(in.BytesRead(), 8 * readBound + 65536) << c.name;
+        ASSERT_GE(r.Chunks().size(), c.first.size()) << c.name;
+        for (size_t i = 0; i < c.first.size(); ++i) {
+            EXPECT_EQ(r.Chunks()[i].id, StringToFourCC(c.first[i].id)) << c.name;
+            EXPECT_EQ(r.Chunks()[i].headerOffset, c.first[i].headerOffset) << c.name;
+        }
+        for (const RiffChunkEntry& e : r.Chunks())
+            EXPECT_LE(e.dataOffset + e.size, c.length) << c.name;
+    }
+}
+
+// The same bound on the platform stream of a sparse file of 64 GiB.
+TEST(RiffChunkReader, SparseFileOfZerosScansQuickly) {
+    TempDir dir;
+    const std::string path = dir.File("huge.wav");
+    WriteSparseFile(path, RiffFixture().Build(), uint64_t{64} << 30);
+    const RiffChunkReader r(zorcore::File(zorcore::FromUtf8(path)), false);
+    EXPECT_EQ(r.Status(), RiffChunkReader::kScanned);
+    EXPECT_EQ(r.Header().formType, WaveFormId());
+    EXPECT_TRUE(r.Chunks().empty());
+}
+
+// A well-formed RF64 file of more than 4 GiB: the walk jumps over the data
+// chunk by its ds64 size and finds the chunk behind it.
+TEST(RiffChunkReader, LargeRf64FileScansToItsLastChunk) {
+    constexpr uint64_t kData = (uint64_t{5} << 30) + 2;
+    const Bytes head = RiffFixture("RF64")
+                           .Ds64(kData + 100, kData, kData / 4)
+                           .Chunk("fmt ", kFmt)
+                           .ChunkClaiming("data", 0xFFFFFFFF, {})
+                           .Build(0xFFFFFFFF);
+    Bytes tail;
+    const Bytes list = RiffFixture().Chunk("LIST", Bytes(4, 'i')).Build();
+    tail.assign(list.begin() + 12, list.end());
+    TempDir dir;
+    const std::string path = dir.File("large.wav");
+    WriteSparseFile(path, head, head.size() + kData);
+    {
+        std::FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fseek(f, 0, SEEK_END);
+        std::fwrite(tail.data(), 1, tail.size(), f);
+        std::fclose(f);
+    }
+    const RiffChunkReader r(zorcore::File(zorcore::FromUtf8(path)), false);
+    ExpectChunks(r,
+                 {{"ds64", 28, 12}, {"fmt ", 16, 48}, {"data", kData, 72}, {"LIST", 4, 80 + kData}},
+                 "large RF64");
 }

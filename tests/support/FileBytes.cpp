@@ -1,9 +1,12 @@
 #include "FileBytes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace pylo::test {
 namespace {
@@ -48,6 +51,15 @@ void WriteFileBytes(const std::string& path, const Bytes& bytes) {
               static_cast<std::streamsize>(bytes.size()));
     if (!out) {
         Fail("write", path);
+    }
+}
+
+void WriteSparseFile(const std::string& path, const Bytes& bytes, uint64_t length) {
+    WriteFileBytes(path, bytes);
+    std::error_code error;
+    std::filesystem::resize_file(path, std::max<uint64_t>(length, bytes.size()), error);
+    if (error) {
+        Fail("extend", path);
     }
 }
 

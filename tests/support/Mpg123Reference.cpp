@@ -10,17 +10,14 @@
 
 namespace pylo::test {
 
-PeerDecode DecodeWithMpg123(const std::string& path, bool infoFrameAsAudio) {
+PeerDecode DecodeWithMpg123(const std::string& path) {
     PeerDecode out;
     int err = MPG123_OK;
     mpg123_handle* h = mpg123_new(nullptr, &err);
     if (!h)
         return out;
     mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
-    long flags = MPG123_QUIET | MPG123_FORCE_FLOAT;
-    if (infoFrameAsAudio)
-        flags |= MPG123_IGNORE_INFOFRAME;
-    mpg123_param(h, MPG123_ADD_FLAGS, flags, 0);
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_FLOAT, 0);
     if (mpg123_open(h, path.c_str()) == MPG123_OK) {
         int encoding = 0;
         mpg123_getformat(h, &out.rate, &out.channels, &encoding);
@@ -31,7 +28,8 @@ PeerDecode DecodeWithMpg123(const std::string& path, bool infoFrameAsAudio) {
             const size_t n = done / sizeof(float);
             const size_t at = out.samples.size();
             out.samples.resize(at + n);
-            std::memcpy(out.samples.data() + at, buffer.data(), n * sizeof(float));
+            if (n > 0)
+                std::memcpy(out.samples.data() + at, buffer.data(), n * sizeof(float));
             if (err == MPG123_NEW_FORMAT) {
                 mpg123_getformat(h, &out.rate, &out.channels, &encoding);
                 continue;
@@ -62,19 +60,11 @@ bool WithinFullAccuracy(const SampleDifference& d) {
     return d.rms < std::pow(2.0, -15) / std::sqrt(12.0) && d.max < std::pow(2.0, -14);
 }
 
-bool StartsWithInfoFrame(const std::string& path) {
-    const Bytes bytes = ReadFileBytes(path);
-    const size_t n = std::min<size_t>(bytes.size(), 64);
-    for (size_t i = 0; i + 4 <= n; ++i)
-        if (std::memcmp(bytes.data() + i, "Info", 4) == 0)
-            return true;
-    return false;
-}
-
 std::vector<float> ReadFloatFile(const std::string& path) {
     const Bytes bytes = ReadFileBytes(path);
     std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    if (!samples.empty())
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     return samples;
 }
 

@@ -14,9 +14,9 @@ struct PeerDecode {
     size_t Frames() const { return channels ? samples.size() / channels : 0; }
 };
 
-// libmpg123 with gapless handling off. With `infoFrameAsAudio` a "Info"/"Xing"
-// header frame is decoded as an ordinary (silent) frame instead of being skipped.
-PeerDecode DecodeWithMpg123(const std::string& path, bool infoFrameAsAudio = false);
+// libmpg123 with gapless handling off; a "Xing", "Info" or VBRI header frame
+// is left out, as it carries no audio.
+PeerDecode DecodeWithMpg123(const std::string& path);
 
 // Differences of two equally long sample runs, as fractions of full scale.
 struct SampleDifference {
@@ -28,11 +28,6 @@ SampleDifference Difference(const float* a, const float* b, size_t count);
 // The full-accuracy limits of the decoder compliance test: RMS below
 // 2^-15 / sqrt(12) and no sample off by 2^-14 or more.
 bool WithinFullAccuracy(const SampleDifference& d);
-
-// True when the file's first frame is a "Info" header frame (lame's CBR tag),
-// which this system decodes as an ordinary silent frame; libmpg123 then has
-// to be asked to do the same.
-bool StartsWithInfoFrame(const std::string& path);
 
 // Raw interleaved float as mp3tool writes it.
 std::vector<float> ReadFloatFile(const std::string& path);

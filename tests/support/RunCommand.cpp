@@ -1,6 +1,7 @@
 #include "RunCommand.h"
 
 #include <cstdio>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace pylo::test {
@@ -29,6 +30,17 @@ std::string ShellQuote(const std::string& word) {
     for (char c : word)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+std::map<std::string, std::string> KeyValueLines(const std::string& output) {
+    std::map<std::string, std::string> keys;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        const size_t colon = line.find(": ");
+        if (colon != std::string::npos)
+            keys.emplace(line.substr(0, colon), line.substr(colon + 2));
+    }
+    return keys;
 }
 
 } // namespace pylo::test

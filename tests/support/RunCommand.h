@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 
 namespace pylo::test {
@@ -14,6 +15,10 @@ CommandResult RunCommand(const std::string& commandLine, bool mergeStandardError
 // Runs a shell command line (the peers: ffmpeg, lame, sox, mpg123) with its
 // output discarded; true when it exited with status 0.
 bool RunQuiet(const std::string& commandLine);
+
+// The `key: value` lines of a program's output; of a key given twice, the
+// first value.
+std::map<std::string, std::string> KeyValueLines(const std::string& output);
 
 // Quotes a path or argument for the shell.
 std::string ShellQuote(const std::string& word);

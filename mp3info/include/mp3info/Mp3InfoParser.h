@@ -30,8 +30,10 @@ namespace Mp3InfoParser {
 
 // Stores a new handle in *handle (null on failure).
 int Create(Mp3InfoHandle** handle);
-// Scans an open stream positioned at the start of the file; the stream's
-// position is left as found. 0 on success.
+// Scans an open stream positioned at the start of the MP3 data (the start
+// of the file, or the body of a wave file's data chunk): the windows start
+// there, after an ID3v2 tag found there. The stream's position is left as
+// found. 0 on success.
 int Parse(Mp3InfoHandle* handle, std::FILE* stream);
 // Valid until Destroy; null for an invalid handle.
 const Mp3FileInfo* GetInfo(Mp3InfoHandle* handle);

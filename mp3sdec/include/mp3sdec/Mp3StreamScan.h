@@ -18,7 +18,10 @@ int32_t ForEachFrame(const uint8_t* bytes, size_t size,
 // Walks every frame header in `bytes` (a power-of-two size up to 65,536),
 // fills `record` and the average bitrate, and returns the bit offset of the
 // first frame, or -1 when there is none or the size is refused.
-int32_t ScanMp3Stream(const uint8_t* bytes, size_t size, Mp3WaveFormat& record, uint32_t& bitrate);
+// A VBR header in the first frame replaces the bitrate unless its counts do
+// not fit `streamLength` bytes (0 unknown).
+int32_t ScanMp3Stream(const uint8_t* bytes, size_t size, Mp3WaveFormat& record, uint32_t& bitrate,
+                      uint32_t streamLength = 0);
 
 // Bitrate of `bytes` over `frames` frames of `samplesPerFrame` at `rate`,
 // truncated and kept within 32 bits; 0 when the play time is 0.

@@ -35,6 +35,19 @@ bool PeekVbriCounts(const uint8_t* frame, size_t length, uint32_t& frames, uint3
 bool PeekXingCounts(const uint8_t* frame, size_t length, uint32_t sampleRate, uint32_t channels,
                     uint32_t& frames, uint32_t& bytes);
 
+// False when a VBR header's counts are more than `dataLength` bytes of audio
+// can hold: more bytes than that, or more frames than fit at the smallest
+// frame of the sample rate (its lowest bitrate, no padding). Counts of 0
+// (absent) fit; so does anything when the length is 0 (unknown). Such a
+// header is not trusted: the stream is described as one without header.
+bool VbrCountsFit(uint32_t frames, uint32_t bytes, uint64_t dataLength, uint32_t sampleRate);
+
+// PeekVbriCounts, else PeekXingCounts; false also when the counts do not fit
+// `dataLength` (VbrCountsFit).
+bool PeekTrustedVbrCounts(const uint8_t* frame, size_t length, uint32_t sampleRate,
+                          uint32_t channels, uint64_t dataLength, uint32_t& frames,
+                          uint32_t& bytes);
+
 // Whole headers. `out` is cleared first; false when the header is absent, has
 // another version or tag, or its table does not fit in `length` bytes.
 bool ReadVbriHeader(const uint8_t* frame, size_t length, VbriHeader& out);
@@ -44,5 +57,11 @@ bool ReadXingHeader(const uint8_t* frame, size_t length, XingHeader& out, uint32
 
 // Byte offset of a Xing header after the frame start, 0 below 16,000 Hz.
 size_t XingOffset(uint32_t sampleRate, bool singleChannel);
+
+// True when the frame starting at frame[0] carries a VBR header instead of
+// audio: a VBRI header, or the tag "Xing" or "Info" behind the side
+// information (at any sample rate; the offset follows from the MPEG version
+// and the channel mode of the frame header).
+bool IsVbrHeaderFrame(const uint8_t* frame, size_t length);
 
 } // namespace mp3sdec

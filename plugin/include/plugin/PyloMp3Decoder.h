@@ -35,8 +35,10 @@ class PyloMp3Decoder {
     PyloMp3Decoder(const PyloMp3Decoder&) = delete;
     PyloMp3Decoder& operator=(const PyloMp3Decoder&) = delete;
 
-    // Only called on a reset reader.
-    int Open(const zorcore::File& file);
+    // Only called on a reset reader. `audioStart` is where the MP3 data of a
+    // wave-wrapped file starts (its "data" chunk body), 0 for a plain file;
+    // the reader keeps it for Reopen.
+    int Open(const zorcore::File& file, uint64_t audioStart = 0);
     void Reset();
     int Reopen();
 
@@ -67,9 +69,12 @@ class PyloMp3Decoder {
   private:
     int OpenCodec(int mode, const uint8_t* priming, uint32_t count, uint32_t lengthArgument);
     void PrepareBuffers();
+    // File offset of the first compressed byte the codec has not taken.
+    uint64_t InputPosition() const;
     uint32_t Word(int index) const { return description_.word[index]; }
 
     zorcore::File file_;
+    uint64_t audioStart_ = 0;
     std::unique_ptr<zorcore::IPlatformByteStream> stream_;
     mp3sdec::SurroundMp3Decoder::Handle* codec_ = nullptr;
     uint64_t dataStart_ = 0;
@@ -98,7 +103,9 @@ class PyloMp3Decoder {
     int32_t id3v2Revision_ = 0;
 };
 
-// True when the file at the path carries mp3PRO data.
-bool IsMp3ProFile(const zorcore::UString& path);
+// True when the file at the path carries mp3PRO data; the search starts at
+// `audioStart` (a wave-wrapped file's data chunk), so that chunks in front of
+// the data are not scanned.
+bool IsMp3ProFile(const zorcore::UString& path, uint64_t audioStart = 0);
 
 } // namespace pylo

@@ -35,10 +35,16 @@ class RiffChunkReader {
     static constexpr int32_t kNotRiff = -1;
     // The file could not be opened or read; every field stays cleared.
     static constexpr int32_t kUnreadable = -2;
+    // Chunk headers one walk reads at most. Real wave files hold a handful of
+    // chunks; the limit keeps the walk short over a long run of zeros, or over
+    // sample data that an unfinished file left without sizes.
+    static constexpr int kMaxChunkHeaders = 16384;
 
     RiffChunkReader(const zorcore::File& file, bool openFlag);
 
     void ScanChunks(const zorcore::File& file);
+    // The same scan on a stream that is already open.
+    void ScanStream(zorcore::IByteStream& in);
 
     const RiffHeader& Header() const { return header_; }
     const std::vector<RiffChunkEntry>& Chunks() const { return chunks_; }

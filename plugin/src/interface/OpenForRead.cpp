@@ -35,17 +35,32 @@ constexpr const char* kMp3ProWarning =
     "$$$/PyloPlugIns/PyloMp3/Mp3ProWarning=The mp3PRO format is not supported.  The file will be "
     "processed as a standard MP3 file.";
 
-enum class WaveProbe { kNotWave, kWrappedMp3, kOtherWave };
+enum class WaveKind { kNotWave, kWrappedMp3, kOtherWave };
+
+struct WaveProbe {
+    WaveKind kind = WaveKind::kNotWave;
+    // Body of the first "data" chunk of a wrapped MP3 file, where its frames
+    // start; 0 when the file has none.
+    uint64_t dataOffset = 0;
+};
 
 WaveProbe ProbeWave(const zorcore::File& file) {
+    WaveProbe probe;
     if (!file.Exists())
-        return WaveProbe::kNotWave;
+        return probe;
     const RiffChunkReader chunks(file, false);
     if (chunks.Header().formType != kWaveId)
-        return WaveProbe::kNotWave;
+        return probe;
     const WaveFormatReader format(file, chunks, false);
-    return format.Format().formatTag == kWaveTagMpegLayer3 ? WaveProbe::kWrappedMp3
-                                                           : WaveProbe::kOtherWave;
+    if (format.Format().formatTag != kWaveTagMpegLayer3) {
+        probe.kind = WaveKind::kOtherWave;
+        return probe;
+    }
+    probe.kind = WaveKind::kWrappedMp3;
+    const std::vector<RiffChunkEntry> data = RiffChunkReader::FindChunks(chunks.Chunks(), kDataId);
+    if (!data.empty())
+        probe.dataOffset = data.front().dataOffset;
+    return probe;
 }
 
 // The warnings ask the host for its message sink again.
@@ -71,14 +86,14 @@ int32_t PyloMp3Interface::OpenForRead(host::OpenRequest* request) {
     const char16_t* path = request->GetFilePath();
     const zorcore::File file(path ? zorcore::UString(path) : zorcore::UString());
     const WaveProbe probe = ProbeWave(file);
-    if (probe == WaveProbe::kOtherWave) {
+    if (probe.kind == WaveKind::kOtherWave) {
         ReportError(zorcore::Localizer::Localize(kNotSupportedWaveWrapped));
         return host::kFailed;
     }
     std::unique_ptr<ReadHandle> handle(new (std::nothrow) ReadHandle);
     if (handle)
         handle->object.reset(new (std::nothrow) PyloMp3Decoder);
-    const int opened = handle && handle->object ? handle->object->Open(file)
+    const int opened = handle && handle->object ? handle->object->Open(file, probe.dataOffset)
                                                 : static_cast<int>(PyloMp3Decoder::kNoCodec);
     if (opened != PyloMp3Decoder::kOpened) {
         ReportError(zorcore::Localizer::Localize(
@@ -87,7 +102,7 @@ int32_t PyloMp3Interface::OpenForRead(host::OpenRequest* request) {
     }
     const PyloMp3Decoder& reader = *handle->object;
     const zorcore::UString description = Description(reader);
-    if (probe == WaveProbe::kWrappedMp3)
+    if (probe.kind == WaveKind::kWrappedMp3)
         Warn(*request, kWaveWrappedWarning);
     if (reader.IsMp3Pro())
         Warn(*request, kMp3ProWarning);

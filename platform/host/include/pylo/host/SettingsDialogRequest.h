@@ -5,7 +5,8 @@
 
 namespace pylo::host {
 
-// The host's window that a dialog is shown over.
+// The host's window that a dialog is shown over: on X11 the window's XID
+// (cast to a pointer), or null for none.
 using WindowHandle = void*;
 
 // Host object of selector 15: show the export settings dialog.
