@@ -1,36 +1,14 @@
 // Reading a file through the module with `pylo-host decode` against
 // `mpg123 -e f32` writing the same 32-bit float wave file: one run each on
 // the same generated stream, and the ratio of the times.
-#include <unistd.h>
+#include "BenchCommands.h"
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-namespace {
-
-std::string BuildDir() {
-    char path[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string exe = n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string("./bench/x");
-    exe = exe.substr(0, exe.rfind('/')); // .../bench
-    return exe.substr(0, exe.rfind('/'));
-}
-
-bool Run(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Seconds one run of the command takes, or -1 when it fails.
-double Time(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!Run(command))
-        return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-} // namespace
+using pylo::bench::BuildDir;
+using pylo::bench::Run;
+using pylo::bench::Time;
 
 int main() {
     const std::string build = BuildDir();

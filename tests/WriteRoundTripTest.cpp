@@ -2,6 +2,7 @@
 // the encoder's output rate, no time offset, tags byte for byte, and the peers
 // decode what was written.
 #include "FileBytes.h"
+#include "HostCommands.h"
 #include "Id3Fixture.h"
 #include "PcmWave.h"
 #include "RunCommand.h"
@@ -16,45 +17,6 @@
 
 namespace pylo::test {
 namespace {
-
-std::string PyloHost() {
-    return ShellQuote(BinaryDir() + "/host/pylo-host");
-}
-
-// The value of a "key: value" line of a command's output, or "".
-std::string Value(const std::string& output, const std::string& key) {
-    const std::string head = key + ": ";
-    for (size_t at = 0; at < output.size();) {
-        const size_t end = output.find('\n', at);
-        const std::string line = output.substr(at, end - at);
-        if (line.rfind(head, 0) == 0)
-            return line.substr(head.size());
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
-    }
-    return "";
-}
-
-CommandResult Encode(const std::string& in, const std::string& out, const std::string& settings,
-                     const std::string& extra = "") {
-    return RunCommand(PyloHost() + " encode " + ShellQuote(in) + " " + ShellQuote(out) +
-                          " --settings " + ShellQuote(settings) + extra,
-                      true);
-}
-
-CommandResult Decode(const std::string& in, const std::string& out) {
-    return RunCommand(PyloHost() + " decode " + ShellQuote(in) + " " + ShellQuote(out), true);
-}
-
-bool PeersDecode(const std::string& mp3, const std::string& scratch) {
-    const auto mpg123 =
-        RunCommand("mpg123 -q -w " + ShellQuote(scratch) + " " + ShellQuote(mp3), true);
-    const auto ffmpeg =
-        RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(mp3) + " -f null - 2>&1", false);
-    return mpg123.exitCode == 0 && mpg123.output.empty() && ffmpeg.exitCode == 0 &&
-           ffmpeg.output.empty();
-}
 
 struct RoundTrip {
     int32_t channels, rate;
@@ -79,12 +41,13 @@ TEST(WriteRoundTrip, ExactLengthAlignedAndReadableByPeers) {
         PcmWave source{c.rate, c.channels, chirp.Sample(c.rate, c.channels)};
         WritePcmWave(dir.File("in.wav"), source, 16);
 
-        const auto encoded = Encode(dir.File("in.wav"), dir.File("out.mp3"), c.settings);
+        const auto encoded = HostEncode(dir.File("in.wav"), dir.File("out.mp3"), c.settings);
         ASSERT_EQ(encoded.exitCode, 0) << label << "\n" << encoded.output;
-        EXPECT_EQ(Value(encoded.output, "frames"), std::to_string(source.FrameCount())) << label;
-        EXPECT_EQ(Value(encoded.output, "settings"), c.settings) << label;
+        EXPECT_EQ(OutputValue(encoded.output, "frames"), std::to_string(source.FrameCount()))
+            << label;
+        EXPECT_EQ(OutputValue(encoded.output, "settings"), c.settings) << label;
 
-        const auto decoded = Decode(dir.File("out.mp3"), dir.File("back.wav"));
+        const auto decoded = HostDecode(dir.File("out.mp3"), dir.File("back.wav"));
         ASSERT_EQ(decoded.exitCode, 0) << label << "\n" << decoded.output;
         const PcmWave back = ReadPcmWave(dir.File("back.wav"));
         ASSERT_EQ(back.channels, c.channels) << label;
@@ -101,7 +64,7 @@ TEST(WriteRoundTrip, ExactLengthAlignedAndReadableByPeers) {
             EXPECT_EQ(lag, 0) << label << " channel " << channel;
             EXPECT_GT(peak, 0.9) << label << " channel " << channel;
         }
-        EXPECT_TRUE(PeersDecode(dir.File("out.mp3"), dir.File("peer.wav"))) << label;
+        EXPECT_TRUE(PeersDecodeQuietly(dir.File("out.mp3"), dir.File("peer.wav"))) << label;
     }
 }
 
@@ -119,9 +82,9 @@ TEST(WriteRoundTrip, HostTagsComeOutByteForByte) {
         WriteFileBytes(dir.File("tags.bin"), tagged);
 
         const auto encoded =
-            Encode(dir.File("in.wav"), dir.File("out.mp3"),
-                   "BitsPerSecond:0:192000;CompressionQuality:0:4;CompressionType:0:0;",
-                   " --tags-from " + ShellQuote(dir.File("tags.bin")));
+            HostEncode(dir.File("in.wav"), dir.File("out.mp3"),
+                       "BitsPerSecond:0:192000;CompressionQuality:0:4;CompressionType:0:0;",
+                       " --tags-from " + ShellQuote(dir.File("tags.bin")));
         ASSERT_EQ(encoded.exitCode, 0) << label << "\n" << encoded.output;
         const Bytes file = ReadFileBytes(dir.File("out.mp3"));
         ASSERT_GT(file.size(), v2.size() + v1.size()) << label;
@@ -129,19 +92,19 @@ TEST(WriteRoundTrip, HostTagsComeOutByteForByte) {
         EXPECT_TRUE(std::equal(v1.begin(), v1.end(), file.end() - 128)) << label;
         EXPECT_EQ(file[v2.size()], 0xFF) << label; // the first frame follows the tag
 
-        const auto decoded = Decode(dir.File("out.mp3"), dir.File("back.wav"));
+        const auto decoded = HostDecode(dir.File("out.mp3"), dir.File("back.wav"));
         ASSERT_EQ(decoded.exitCode, 0) << label << "\n" << decoded.output;
         EXPECT_EQ(ReadPcmWave(dir.File("back.wav")).FrameCount(), 44100u) << label;
-        EXPECT_TRUE(PeersDecode(dir.File("out.mp3"), dir.File("peer.wav"))) << label;
+        EXPECT_TRUE(PeersDecodeQuietly(dir.File("out.mp3"), dir.File("peer.wav"))) << label;
     }
 }
 
 TEST(WriteRoundTrip, EmptyTagWithoutHostChunks) {
     TempDir dir;
     WritePcmWave(dir.File("in.wav"), PcmWave{48000, 1, Chirp{}.Sample(48000, 1)}, 24);
-    const auto encoded = Encode(dir.File("in.wav"), dir.File("out.mp3"), "");
+    const auto encoded = HostEncode(dir.File("in.wav"), dir.File("out.mp3"), "");
     ASSERT_EQ(encoded.exitCode, 0) << encoded.output;
-    EXPECT_EQ(Value(encoded.output, "description"), "MP3 192 Kbps CBR OFL");
+    EXPECT_EQ(OutputValue(encoded.output, "description"), "MP3 192 Kbps CBR OFL");
     const Bytes file = ReadFileBytes(dir.File("out.mp3"));
     const Bytes emptyTag = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0x16};
     ASSERT_GT(file.size(), 32u);
@@ -165,10 +128,10 @@ TEST(WriteRoundTrip, FailuresReportAndLeaveNoFile) {
         {"refused settings", dir.File("refused.mp3"), "BitsPerSecond:0:8000;", "1"},
     };
     for (const Case& c : cases) {
-        const auto encoded = Encode(dir.File("in.wav"), c.out, c.settings, " --negotiate no");
+        const auto encoded = HostEncode(dir.File("in.wav"), c.out, c.settings, " --negotiate no");
         EXPECT_EQ(encoded.exitCode, 1) << c.name << "\n" << encoded.output;
-        EXPECT_EQ(Value(encoded.output, "begin-status"), "-1") << c.name;
-        EXPECT_EQ(Value(encoded.output, "error-message"),
+        EXPECT_EQ(OutputValue(encoded.output, "begin-status"), "-1") << c.name;
+        EXPECT_EQ(OutputValue(encoded.output, "error-message"),
                   std::string("Error ") + c.code + " creating file " + c.out +
                       ".  The destination may be full or no longer available.")
             << c.name;
@@ -188,8 +151,8 @@ TEST(WriteRoundTrip, FullDestinationFailsTheEndWrite) {
                                   ShellQuote(dir.File("out.mp3")),
                               true);
     EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_EQ(Value(r.output, "begin-status"), "0") << r.output;
-    EXPECT_EQ(Value(r.output, "end-status"), "-1") << r.output;
+    EXPECT_EQ(OutputValue(r.output, "begin-status"), "0") << r.output;
+    EXPECT_EQ(OutputValue(r.output, "end-status"), "-1") << r.output;
 }
 
 TEST(PyloHostNegotiate, PrintsTheFittedFormat) {
@@ -204,10 +167,11 @@ TEST(PyloHostNegotiate, PrintsTheFittedFormat) {
          "settings: BitsPerSecond:0:320000;CompressionQuality:0:4;CompressionType:0:0;\n"
          "description: MP3 320 Kbps CBR\\nMono\n"},
         {"--channels 4 --rate 96000 --policy 0 --settings 'CompressionType:0:1;'",
-         "status: -8\nchannels: 6\nrate: 96000\nlength: 0\nestimated-size: 0\n"
+         "status: -8\nchannels: 6\nrate: 48000\nlength: 0\nestimated-size: 0\n"
          "mime-type: audio/mpeg\nfourcc: MP3 \n"
          "settings: BitsPerSecond:0:192000;CompressionQuality:0:4;CompressionType:0:1;\n"
-         "description: MP3 VBR\\nHighest Quality, quality similar to 224 Kbps CBR.\\n5.1\n"},
+         "description: MP3 VBR\\nHighest Quality (48000 Hz), quality similar to 224 Kbps "
+         "CBR.\\n5.1\n"},
     };
     for (const Case& c : cases) {
         const auto r = RunCommand(PyloHost() + " negotiate " + c.arguments);

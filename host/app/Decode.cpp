@@ -1,7 +1,8 @@
 // decode FILE OUT.wav [--start N] [--frames M] [--block K]: reads the file
 // through the module (selector 7 in blocks of K frames, 4,096 unless given)
 // into a 32-bit float wave file written with the module's wave writer, then
-// closes the reader (12). Prints the frames written and the final length.
+// closes the reader (12). Prints the channels and frames written and the final
+// length.
 #include "Commands.h"
 #include "ReadSession.h"
 
@@ -146,6 +147,7 @@ int Decode(const ModuleLibrary& module, const Args& args) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;
     }
+    std::printf("channels: %d\n", reader.format.channelCount);
     std::printf("frames: %llu\n", static_cast<unsigned long long>(result.frames));
     std::printf("length_frames: %lld\n", static_cast<long long>(result.length));
     return 0;

@@ -39,8 +39,8 @@ class LameCore final : public Layer3EncoderCore {
     void SetRecordPending() override { writer_->SetRecordPending(); }
     bool RecordPending() const override { return writer_->RecordPending(); }
     uint32_t RecordOffset() const override { return writer_->RecordOffset(); }
-    void AddPayload(const uint8_t* bytes, size_t count) override {
-        writer_->AddPayload(bytes, count);
+    bool AddPayload(const uint8_t* bytes, size_t count) override {
+        return writer_->AddPayload(bytes, count);
     }
     size_t PayloadPending() const override { return writer_->PayloadPending(); }
 
@@ -113,6 +113,7 @@ bool LameCore::Open(const CoreConfig& c) {
     const unsigned granules = c.outputRate >= 32000 ? 2 : 1;
     w.payload = c.ancillaryBitrate != 0;
     w.ancillaryBudgetBits = AncillaryBudgetBits(c.ancillaryBitrate, c.outputRate, granules);
+    w.leadPayload = c.leadAncillary;
     reader_ = std::make_unique<CoreFrameReader>(coreBitrate * 1000);
     writer_ = std::make_unique<Mp3FrameWriter>(w);
     left_.resize(576);
@@ -126,8 +127,9 @@ CoreInfo LameCore::Info() const {
     info.bandwidthHz = config_.bandwidthHz;
     info.granulesPerBlock = config_.outputRate >= 32000 ? 2 : 1;
     const uint32_t samplesPerFrame = 576 * info.granulesPerBlock;
-    info.delay = static_cast<uint32_t>(lame_get_encoder_delay(lame_)) + kDecoderDelay +
-                 writer_->LeadFrames() * samplesPerFrame;
+    info.leadDelay = writer_->LeadFrames() * samplesPerFrame;
+    info.delay =
+        static_cast<uint32_t>(lame_get_encoder_delay(lame_)) + kDecoderDelay + info.leadDelay;
     const uint32_t largest = info.granulesPerBlock == 2 ? 320000 : 160000;
     info.minOutputBuffer = 72 * info.granulesPerBlock * largest / config_.outputRate + 1;
     return info;

@@ -17,11 +17,14 @@ struct CoreConfig {
     bool vbr = false;
     float vbrLevel = 0; // the core's own VBR level (0 best .. 9)
     uint32_t ancillaryBitrate = 0;
+    // Ancillary bytes of the lead frame, should the record need one.
+    std::vector<uint8_t> leadAncillary;
 };
 
 struct CoreInfo {
     float bandwidthHz = 0;
-    uint32_t delay = 0; // samples from input to decoded output, lead frame included
+    uint32_t delay = 0;     // samples from input to decoded output, lead frame included
+    uint32_t leadDelay = 0; // the part of it that a lead frame adds
     uint32_t minOutputBuffer = 0;
     unsigned granulesPerBlock = 0;
 };
@@ -42,8 +45,10 @@ class Layer3EncoderCore {
     virtual bool RecordPending() const = 0;
     virtual uint32_t RecordOffset() const = 0;
 
-    // Ancillary payload, placed behind the main data of the frames to come.
-    virtual void AddPayload(const uint8_t* bytes, size_t count) = 0;
+    // One ancillary frame, placed whole behind the main data of a frame to come,
+    // in order; false when it exceeds a frame's budget or too many are waiting.
+    virtual bool AddPayload(const uint8_t* bytes, size_t count) = 0;
+    // Ancillary frames still waiting.
     virtual size_t PayloadPending() const = 0;
 
     virtual bool EncodeGranule(const float* interleaved) = 0;

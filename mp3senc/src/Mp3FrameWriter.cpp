@@ -31,8 +31,12 @@ void PatchMainDataBegin(std::vector<uint8_t>& side, bool mpeg1, unsigned begin) 
 
 } // namespace
 
-void Mp3FrameWriter::AddPayload(const uint8_t* bytes, size_t count) {
-    payload_.insert(payload_.end(), bytes, bytes + count);
+bool Mp3FrameWriter::AddPayload(const uint8_t* bytes, size_t count) {
+    if (!config_.payload || count == 0 || count > config_.ancillaryBudgetBits / 8 ||
+        payload_.size() >= kMaxPendingPayloadFrames)
+        return false;
+    payload_.emplace_back(bytes, bytes + count);
+    return true;
 }
 
 bool Mp3FrameWriter::Push(CoreFrame frame) {
@@ -43,6 +47,7 @@ bool Mp3FrameWriter::Push(CoreFrame frame) {
 bool Mp3FrameWriter::Finish() {
     const bool ok = CommitReady(true);
     CloseFrames(true);
+    payload_.clear();
     return ok;
 }
 
@@ -177,6 +182,22 @@ bool Mp3FrameWriter::CommitLead(const CoreFrame& first, unsigned bitrateIndex) {
     return true;
 }
 
+// The ancillary frame this output frame carries: the next one waiting, when the
+// bits set aside for the frame hold it whole (always, since none exceeds the budget).
+const std::vector<uint8_t>& Mp3FrameWriter::NextPayload(const mp3core::FrameHeader& h,
+                                                        bool record) const {
+    if (!config_.payload || payload_.empty())
+        return noPayload_;
+    const unsigned granules = h.Granules();
+    const unsigned reserved =
+        AncillaryBitsPerGranule(config_.ancillaryBudgetBits,
+                                static_cast<uint32_t>(payload_.front().size()), record, granules) *
+        granules;
+    const unsigned r = record ? kRecordBits : 0;
+    const size_t room = reserved > r ? (reserved - r) / 8 : 0;
+    return payload_.front().size() <= room ? payload_.front() : noPayload_;
+}
+
 bool Mp3FrameWriter::Commit(const CoreFrame& frame, unsigned bitrateIndex, bool padding,
                             bool lead) {
     const uint32_t word = OutputWord(frame.headerWord, bitrateIndex, padding);
@@ -203,18 +224,9 @@ bool Mp3FrameWriter::Commit(const CoreFrame& frame, unsigned bitrateIndex, bool 
     open_.push_back(std::move(o));
 
     const bool record = recordPending_;
-    size_t payloadBytes = 0;
-    if (config_.payload && !lead) {
-        const unsigned granules = h.Granules();
-        const unsigned a =
-            AncillaryBitsPerGranule(config_.ancillaryBudgetBits,
-                                    static_cast<uint32_t>(payload_.size()), record, granules) *
-            granules;
-        const unsigned r = record ? kRecordBits : 0;
-        payloadBytes = std::min<size_t>(a > r ? (a - r) / 8 : 0, payload_.size());
-    }
+    const std::vector<uint8_t>& ancillary = lead ? config_.leadPayload : NextPayload(h, record);
     const uint64_t need =
-        frame.DataBytes() + (record ? kOriginalLengthRecordSize : 0) + payloadBytes;
+        frame.DataBytes() + (record ? kOriginalLengthRecordSize : 0) + ancillary.size();
     if (streamPos_ + need > streamEnd_)
         return false;
     WriteStream(frame.data.data(), frame.DataBytes());
@@ -224,11 +236,9 @@ bool Mp3FrameWriter::Commit(const CoreFrame& frame, unsigned bitrateIndex, bool 
         WriteStream(placeholder.data(), placeholder.size());
         recordPending_ = false;
     }
-    for (size_t i = 0; i < payloadBytes; ++i) {
-        const uint8_t b = payload_.front();
+    WriteStream(ancillary.data(), ancillary.size());
+    if (!lead && !ancillary.empty())
         payload_.pop_front();
-        WriteStream(&b, 1);
-    }
     CloseFrames(false);
     return true;
 }

@@ -1,7 +1,10 @@
 #include "mp3senc/SurroundMp3Encoder.h"
 
 #include "Layer3EncoderCore.h"
+#include "SpatialAnalysis.h"
+#include "SpatialEncoder.h"
 #include "VbrFrameCollector.h"
+#include "ZeroedSurroundFrame.h"
 #include "mp3senc/EncoderConfigTable.h"
 #include "mp3senc/OriginalLengthRecord.h"
 #include "pylo/dsp/SampleRateConverter.h"
@@ -28,6 +31,12 @@ struct SurroundMp3EncoderHandle {
     int64_t flushState = 0; // 0 normal, > 0 zero samples still to feed, < 0 draining
     std::vector<float> block;
     std::vector<float> converted; // converter output not yet given to the core
+    // 5.1: the spatial encoder between the converter and the core, the converted
+    // six channels not yet a whole frame, and its scratch output.
+    std::unique_ptr<SpatialEncoder> spatial;
+    std::vector<float> spatialInput;
+    std::vector<float> downmix;
+    std::vector<uint8_t> surroundFrame;
     bool lengthCounting = false;
     uint32_t inputFrames = 0;
     bool inputOverflow = false;
@@ -46,6 +55,12 @@ constexpr float kInputScale = 32768.0f;
 // inside what the core can quantise (it aborts on non-finite or far larger values).
 constexpr float kInputLimit = 1000.0f * kInputScale;
 constexpr unsigned kGranule = 576;
+// 5.1 goes through the spatial encoder one MP3 frame at a time.
+constexpr unsigned kSpatialFrame = 2 * kSpatialBlockLength;
+// Ancillary bitrate of the side information per Hz of output rate: 89 bytes per
+// 1,152-sample frame at 44,100 and 48,000 Hz.
+constexpr double kSideInfoBitsPerSample = 0.6180556;
+constexpr size_t kMaxSurroundFrameBytes = 256;
 
 using Handle = SurroundMp3EncoderHandle;
 
@@ -55,7 +70,29 @@ bool Valid(const Handle* h) {
 
 uint32_t TotalDelay(const Handle& h) {
     const CoreInfo info = h.core->Info();
-    return info.delay + static_cast<uint32_t>(h.converter->Delay() + 0.5);
+    return info.delay + static_cast<uint32_t>(h.converter->Delay() + 0.5) +
+           (h.spatial ? h.spatial->Delay() : 0);
+}
+
+// Every whole frame of converted 5.1 becomes a downmix for the core and one
+// surround frame for the frame writer.
+bool EncodeSpatialFrames(Handle& h) {
+    const size_t frame = size_t{kSpatialFrame} * kSpatialChannels;
+    size_t used = 0;
+    for (; used + frame <= h.spatialInput.size(); used += frame) {
+        size_t frameLength = 0, downmixCount = 0;
+        const uint32_t rate = h.coreConfig.outputRate;
+        if (!h.spatial->EncodeFrame(
+                &h.spatialInput[used], frame, rate, kSpatialChannels, kSpatialDownmixChannels, 0,
+                h.coreInfo.delay - h.coreInfo.leadDelay, h.surroundFrame.data(),
+                h.surroundFrame.size(), &frameLength, h.downmix.data(), &downmixCount) ||
+            downmixCount > h.downmix.size() || frameLength > h.surroundFrame.size() ||
+            !h.core->AddPayload(h.surroundFrame.data(), frameLength))
+            return false;
+        h.converted.insert(h.converted.end(), h.downmix.begin(), h.downmix.begin() + downmixCount);
+    }
+    h.spatialInput.erase(h.spatialInput.begin(), h.spatialInput.begin() + used);
+    return true;
 }
 
 // Whole frames from the core's queue, as many as fit; each passes the collector.
@@ -84,9 +121,11 @@ bool EncodeGranules(Handle& h) {
 bool ProcessBlock(Handle& h) {
     for (auto& v : h.block)
         v = std::isnan(v) ? 0.0f : std::clamp(v * kInputScale, -kInputLimit, kInputLimit);
-    if (!h.converter->Process(h.block.data(), h.blockLength / h.channels, h.converted))
-        return false;
-    return EncodeGranules(h);
+    if (!h.spatial)
+        return h.converter->Process(h.block.data(), h.blockLength / h.channels, h.converted) &&
+               EncodeGranules(h);
+    return h.converter->Process(h.block.data(), h.blockLength / h.channels, h.spatialInput) &&
+           EncodeSpatialFrames(h) && EncodeGranules(h);
 }
 
 // The converter's tail and a last partial granule (zero-padded) go to the core,
@@ -95,8 +134,15 @@ bool DrainCore(Handle& h) {
     if (h.drained)
         return true;
     h.drained = true;
-    if (!h.converter->Flush(h.converted))
+    if (!h.converter->Flush(h.spatial ? h.spatialInput : h.converted))
         return false;
+    if (h.spatial) {
+        const size_t frame = size_t{kSpatialFrame} * kSpatialChannels;
+        if (h.spatialInput.size() % frame)
+            h.spatialInput.resize((h.spatialInput.size() / frame + 1) * frame, 0.0f);
+        if (!EncodeSpatialFrames(h))
+            return false;
+    }
     const size_t granule = kGranule * h.coreConfig.inputChannels;
     if (h.converted.size() % granule)
         h.converted.resize((h.converted.size() / granule + 1) * granule, 0.0f);
@@ -126,6 +172,14 @@ void ContinueFlush(Handle& h) {
     h.flushState -= h.blockLength;
     if (h.flushState <= 0)
         h.flushState = -1;
+}
+
+bool OpenSpatial(Handle& h, uint32_t outputRate) {
+    if ((outputRate != 44100 && outputRate != 48000) || SpatialEncoder::Create(h.spatial) != 0)
+        return false;
+    h.downmix.resize(size_t{kSpatialFrame} * kSpatialDownmixChannels);
+    h.surroundFrame.resize(kMaxSurroundFrameBytes);
+    return true;
 }
 
 } // namespace
@@ -165,8 +219,8 @@ int Open(Handle** out, uint32_t inputRate, uint32_t bitrate, uint32_t channels, 
     h->blockLength = static_cast<uint32_t>(h->converter->BlockLength());
     if (outputRate != inputRate)
         h->ratio = static_cast<double>(inputRate) / outputRate;
-    if (channels == 6)
-        return 3; // the surround path is not part of this library yet
+    if (channels == 6 && !OpenSpatial(*h, outputRate))
+        return 3;
 
     h->core = CreateLameCore();
     CoreConfig& c = h->coreConfig;
@@ -177,7 +231,10 @@ int Open(Handle** out, uint32_t inputRate, uint32_t bitrate, uint32_t channels, 
     c.bandwidthHz = static_cast<float>(bandwidth);
     c.vbr = vbr;
     c.vbrLevel = CoreVbrLevel(quality);
-    c.ancillaryBitrate = 0;
+    if (h->spatial) {
+        c.ancillaryBitrate = static_cast<uint32_t>(std::ceil(outputRate * kSideInfoBitsPerSample));
+        c.leadAncillary = ZeroedSurroundFrame();
+    }
     if (vbr)
         h->collector = std::make_unique<VbrFrameCollector>();
     h->self = h.get();
@@ -193,6 +250,14 @@ int Setup(Handle* h, uint32_t* samplesPerCall) {
         return 2;
     }
     h->coreInfo = h->core->Info();
+    // The spatial encoder aligns to the core's own delay; a lead frame, decided
+    // later, delays downmix and side information alike.
+    if (h->spatial &&
+        h->spatial->Configure(h->coreConfig.outputRate, kSpatialChannels, kSpatialDownmixChannels,
+                              h->coreInfo.delay - h->coreInfo.leadDelay, 0) != 1) {
+        Close(h);
+        return 3;
+    }
     if (h->lengthCounting)
         h->core->SetRecordPending(); // asked for before the core was open
     *samplesPerCall = h->blockLength;
@@ -209,7 +274,7 @@ EncoderInfo* GetInfo(EncoderInfo* out, Handle* h) {
     out->bandwidthHz = info.bandwidthHz;
     out->outputRate = h->coreConfig.outputRate;
     out->totalDelay = TotalDelay(*h);
-    out->channels = h->coreConfig.inputChannels;
+    out->channels = h->channels; // six with the spatial encoder
     out->coreOutputChannels = h->coreConfig.outputChannels;
     out->minOutputBuffer = info.minOutputBuffer;
     return out;
@@ -280,7 +345,8 @@ int GetOriginalLengthPatch(Handle* h, OriginalLengthPatch** patch) {
     if (!p)
         return 4;
     p->offset = h->core->RecordOffset();
-    p->delay = TotalDelay(*h);
+    // The reader drops the block its upmix adds to all six channels on its own.
+    p->delay = TotalDelay(*h) - (h->spatial ? kSpatialBlockLength : 0);
     p->length = OriginalLengthAtOutputRate(h->inputFrames, h->inputOverflow, h->ratio);
     const OriginalLengthRecord r = BuildOriginalLengthRecord(p->delay, p->length);
     std::copy(r.begin(), r.end(), p->bytes);

@@ -1,4 +1,6 @@
 #pragma once
+#include "Mp3FrameWalk.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,21 +26,9 @@ Decoded DecodeWithMpg123(const std::vector<uint8_t>& mp3);
 // (its note on estimating the duration of a stream without a VBR header aside).
 std::string FfmpegComplaints(const std::vector<uint8_t>& mp3);
 
-// Layer III frame walk independent of the encoder: header fields, frame start,
-// main_data_begin.
-struct FrameInfo {
-    size_t offset = 0;
-    unsigned bytes = 0;
-    unsigned bitrate = 0;
-    unsigned version = 0; // header version bits: 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
-    bool protectedByCrc = false;
-    unsigned mainDataBegin = 0;
-    unsigned sideInfoBytes = 0;
-    unsigned part23Bits = 0;
-};
-std::vector<FrameInfo> WalkFrames(const std::vector<uint8_t>& mp3);
-// Bytes between the end of each frame's granule data and the start of the next
-// frame's (the frame's ancillary data), frame by frame.
-std::vector<std::vector<uint8_t>> AncillaryRuns(const std::vector<uint8_t>& mp3);
+// The frame walk of the test support.
+using pylo::test::AncillaryRuns;
+using pylo::test::FrameInfo;
+using pylo::test::WalkFrames;
 
 } // namespace pylo::mp3senc::test

@@ -32,11 +32,12 @@ TEST(SurroundMp3Encoder, OpenChoosesRateAndBandwidthOrRefuses) {
         {48000, 0, 1, 0, 5, 0, 48000, 13458},      // quality 5 mono: the 64,000 row
         {44100, 320000, 2, 1, 0, 0, 44100, 22050}, // preferred range of the 320,000 row
         {11025, 8000, 1, 0, 0, 0, 11025, 3266},
-        {32000, 192000, 6, 0, 0, 3, 0, 0}, // 5.1: the surround path is not there yet
-        {44100, 96000, 6, 0, 0, 2, 0, 0},  // no 5.1 row below 128,000
-        {44100, 15000, 2, 0, 0, 2, 0, 0},  // no stereo row below 16,000
-        {44100, 0, 6, 0, 5, 2, 0, 0},      // quality 5 with 6 channels
-        {44100, 128000, 2, 0, 2, 2, 0, 0}, // a bitrate together with a quality
+        {32000, 192000, 6, 0, 0, 0, 48000, 16000}, // 5.1 only at the two top rates
+        {44100, 0, 6, 0, 4, 0, 44100, 14800},      // quality 4 5.1: the 128,000 row
+        {44100, 96000, 6, 0, 0, 2, 0, 0},          // no 5.1 row below 128,000
+        {44100, 15000, 2, 0, 0, 2, 0, 0},          // no stereo row below 16,000
+        {44100, 0, 6, 0, 5, 2, 0, 0},              // quality 5 with 6 channels
+        {44100, 128000, 2, 0, 2, 2, 0, 0},         // a bitrate together with a quality
         {44100, 128000, 3, 0, 0, 2, 0, 0},
         {0, 128000, 2, 0, 0, 2, 0, 0},              // no input rate
         {1, 128000, 2, 0, 0, 2, 0, 0},              // a block of no input samples
@@ -74,8 +75,7 @@ TEST(SurroundMp3Encoder, OpenChoosesRateAndBandwidthOrRefuses) {
 }
 
 TEST(EncoderConfigTable, SurroundRowsAllowOnlyTheTwoTopRates) {
-    // 5.1 at 32,000 Hz goes to 48,000 Hz (the handle refuses 5.1 until the surround
-    // path is there, so the table is asked directly).
+    // 5.1 at 32,000 Hz goes to 48,000 Hz.
     const EncoderConfigRow* row = FindEncoderConfigRow(6, 192000);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(ChooseOutputRate(*row, 32000, 0), 48000u);

@@ -62,7 +62,7 @@ TEST(SettingsFitting, EncoderRatePreview) {
     };
     const Case cases[] = {
         {2, 44100, 4, true, 44100}, {2, 96000, 4, true, 48000}, {1, 8000, 0, true, 32000},
-        {2, 22050, 1, true, 44100}, {6, 44100, 4, false, 0},    {2, 0, 4, false, 0},
+        {2, 22050, 1, true, 44100}, {6, 44100, 4, true, 44100}, {2, 0, 4, false, 0},
         {2, -1, 4, false, 0},       {1, -44100, 0, false, 0},
     };
     for (const Case& c : cases) {
@@ -83,8 +83,7 @@ TEST(SettingsFitting, VbrQualityTexts) {
         {2, 44100, 4, false, u"Highest Quality (44100 Hz)"},
         {2, 96000, 3, true, u"High Quality (48000 Hz), quality similar to 192 Kbps CBR."},
         {1, 11025, 0, false, u"Low Bitrate (44100 Hz)"},
-        // The encoder refuses 5.1 for now: the name alone.
-        {6, 44100, 1, true, u"Medium Bitrate, quality similar to 128 Kbps CBR."},
+        {6, 44100, 1, true, u"Medium Bitrate (44100 Hz), quality similar to 128 Kbps CBR."},
         {2, 44100, 5, true, u" (44100 Hz), quality similar to 0 Kbps CBR."},
     };
     for (const Case& c : cases) {

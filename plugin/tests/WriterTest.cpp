@@ -128,6 +128,25 @@ TEST(Writer, EmptyTagFramesRecordAndHostTrailer) {
     EXPECT_LT(record, 32 + 3000);
 }
 
+// 5.1 through the three write selectors: the lowest VBR quality (encoder
+// quality 5, which 5.1 does not have) is written with encoder quality 4, and
+// the record is patched into the first frame.
+TEST(Writer, FiveOneIsWritten) {
+    test::TempDir dir;
+    const std::string path = dir.File("surround.mp3");
+    Writing w(path, 6, 48000, Settings(192000, 1, 0));
+    ASSERT_EQ(w.Begin(), 0);
+    EXPECT_EQ(w.start.description, u"MP3 Low Bitrate (48000 Hz) VBR OFL");
+    ASSERT_EQ(w.Write(0, 20000), 0);
+    ASSERT_EQ(w.Write(20000, 4321), 0);
+    ASSERT_EQ(w.End(), 0);
+    const Bytes file = test::ReadFileBytes(path);
+    EXPECT_TRUE(IsFrameSync(file, 32));
+    const long record = FindRecord(file, 24321);
+    EXPECT_GT(record, 32);
+    EXPECT_LT(record, 32 + 3000);
+}
+
 TEST(Writer, HostTagBytesWhateverTheirSizeField) {
     struct Case {
         const char* name;
@@ -248,7 +267,7 @@ TEST(Writer, RefusedSettingsLeaveTheOldFileAndReport) {
         int32_t channels, rate, bps;
     };
     const Case cases[] = {{"no row below 16 kbps stereo", 2, 44100, 8000},
-                          {"5.1", 6, 44100, 192000},
+                          {"no 5.1 row below 128 kbps", 6, 44100, 96000},
                           {"a negative rate", 2, -44100, 128000},
                           {"a header's absurd rate", 2, 2147483647, 128000}};
     for (const Case& c : cases) {
@@ -270,7 +289,7 @@ TEST(Writer, RefusedSettingsLeaveTheOldFileAndReport) {
 TEST(Writer, EveryTableBitrateOpens) {
     test::TempDir dir;
     const zorcore::UString path = zorcore::FromUtf8(dir.File("row.mp3"));
-    for (int32_t channels : {1, 2}) {
+    for (int32_t channels : {1, 2, 6}) {
         for (const BitrateRow* row = BitrateTableFor(channels); row->bitrate != 0; ++row) {
             for (int32_t rate : row->allowedRates) {
                 if (rate == 0)

@@ -70,25 +70,40 @@ float GetSample(const uint8_t* p, int bits, bool isFloat) {
 
 } // namespace
 
-void WritePcmWave(const std::string& path, const PcmWave& wave, int bitsPerSample) {
+void WritePcmWave(const std::string& path, const PcmWave& wave, int bitsPerSample,
+                  uint32_t extensibleChannelMask) {
     if (bitsPerSample != 8 && bitsPerSample != 16 && bitsPerSample != 24 && bitsPerSample != 32)
         Fail("unsupported sample size", path);
     const uint32_t blockAlign = wave.channels * (bitsPerSample / 8);
     std::vector<uint8_t> data;
     for (float v : wave.samples)
         PutSample(data, v, bitsPerSample);
+    const bool extensible = extensibleChannelMask != 0;
+    const uint32_t formatSize = extensible ? 40 : 16;
+    const uint32_t formatTag = bitsPerSample == 32 ? 3 : 1;
     std::vector<uint8_t> out;
     PutTag(out, "RIFF");
-    PutLe(out, static_cast<uint32_t>(4 + 8 + 16 + 8 + data.size() + (data.size() & 1)), 4);
+    PutLe(out, static_cast<uint32_t>(4 + 8 + formatSize + 8 + data.size() + (data.size() & 1)), 4);
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    PutLe(out, 16, 4);
-    PutLe(out, bitsPerSample == 32 ? 3 : 1, 2);
+    PutLe(out, formatSize, 4);
+    PutLe(out, extensible ? 0xFFFE : formatTag, 2);
     PutLe(out, static_cast<uint32_t>(wave.channels), 2);
     PutLe(out, static_cast<uint32_t>(wave.sampleRate), 4);
     PutLe(out, static_cast<uint32_t>(wave.sampleRate) * blockAlign, 4);
     PutLe(out, blockAlign, 2);
     PutLe(out, static_cast<uint32_t>(bitsPerSample), 2);
+    if (extensible) {
+        // Size of the extension, valid bits, channel mask, then the sub-format
+        // GUID: the format tag followed by the fixed tail of the base GUID.
+        static const uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                              0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        PutLe(out, 22, 2);
+        PutLe(out, static_cast<uint32_t>(bitsPerSample), 2);
+        PutLe(out, extensibleChannelMask, 4);
+        PutLe(out, formatTag, 2);
+        out.insert(out.end(), kGuidTail, kGuidTail + sizeof kGuidTail);
+    }
     PutTag(out, "data");
     PutLe(out, static_cast<uint32_t>(data.size()), 4);
     out.insert(out.end(), data.begin(), data.end());

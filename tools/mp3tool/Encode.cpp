@@ -203,8 +203,9 @@ int Encode(const Args& args) {
     } while (produced > 0);
     out.close();
     SurroundMp3Encoder::GetInfo(&info, h.get());
-    std::printf("output rate: %u\nbandwidth: %.0f\ndelay: %u\nbytes: %llu\n", info.outputRate,
-                info.bandwidthHz, info.totalDelay, static_cast<unsigned long long>(total));
+    std::printf("output rate: %u\nchannels: %u\nbandwidth: %.0f\ndelay: %u\nbytes: %llu\n",
+                info.outputRate, info.channels, info.bandwidthHz, info.totalDelay,
+                static_cast<unsigned long long>(total));
     if (o.record && !PatchRecord(h.get(), o.out))
         return Failed("the record could not be patched", 4);
     return 0;

@@ -28,10 +28,10 @@ struct OriginalLengthPatch {
 };
 
 // The encoder library's handle interface. Results: 0 success; Open: 1 no memory,
-// 2 bad arguments or no table row, 3 set-up failure (6 channels: the surround path
-// is not there yet); Setup: 2 the core could not be opened (the handle is then
-// already closed: do not use or close it again); Encode and the record
-// operations: 4 failure.
+// 2 bad arguments or no table row, 3 set-up failure (converter or spatial
+// encoder); Setup: 2 the core could not be opened, 3 the spatial encoder could
+// not be configured (the handle is then already closed: do not use or close it
+// again); Encode and the record operations: 4 failure.
 namespace SurroundMp3Encoder {
 
 // quality 0 is CBR at `bitrate`; 1 (best) .. 5 is VBR with bitrate 0. rateMode 0
