@@ -156,6 +156,18 @@ class DialogWindow : public ::testing::Test {
         }
         if (window_.empty())
             return false;
+        // Found by name it may not be mapped yet; clicks before that are lost.
+        const bool mapped = WaitFor([&] {
+            const std::string visible =
+                RunCommand(X("xdotool search --onlyvisible --name '^MP3 Settings$'")).output;
+            std::istringstream in(visible);
+            for (std::string id; in >> id;)
+                if (id == window_)
+                    return true;
+            return false;
+        });
+        if (!mapped)
+            return false;
         const auto geometry = RunCommand(X("xdotool getwindowgeometry --shell " + window_)).output;
         std::istringstream lines(geometry);
         for (std::string line; std::getline(lines, line);) {
