@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes mp3senc/syntax/src/PairCodeTables.cpp: the pair code tables of the
+"""Writes mp3ssyntax/src/PairCodeTables.cpp: the pair code tables of the
 side information, one code set that the writer and the reader's trees share.
 
 LAV 1 and 2 are fixed by the format. For LAV 3 to 8 the format fixes only how
