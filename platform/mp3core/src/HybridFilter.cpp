@@ -1,170 +1,157 @@
+// Alias reduction and the IMDCT with overlap-add, with vector kernels built
+// once per instruction set; the best one the processor supports is chosen at
+// run time.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "HybridFilter.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+
+#include <hwy/highway.h>
+
 #include "HybridFilter.h"
+#include "HybridTables.h"
 
-#include "HotKernel.h"
-
-#include <cmath>
 #include <cstring>
 
+#ifndef PYLO_MP3CORE_HYBRID_PLAN
+#define PYLO_MP3CORE_HYBRID_PLAN
 namespace pylo::mp3core {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct HybridTables {
-    float aliasCs[8], aliasCa[8];
-    float windows[4][36]; // block types 0..3 (2 unused here)
-    float shortWindow[12];
-    // The 36-point IMDCT has 18 independent outputs (0..8 and 18..26; the
-    // others follow by symmetry): [line][output], padded to 24.
-    float imdct36[18][24];
-    float cos12[12][6];
-    HybridTables() {
-        const double c[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
-        for (int i = 0; i < 8; ++i) {
-            const double s = std::sqrt(1.0 + c[i] * c[i]);
-            aliasCs[i] = static_cast<float>(1.0 / s);
-            aliasCa[i] = static_cast<float>(c[i] / s);
-        }
-        for (int i = 0; i < 36; ++i) {
-            const double longSin = std::sin(kPi / 36 * (i + 0.5));
-            windows[0][i] = static_cast<float>(longSin);
-            windows[2][i] = 0.0f;
-            // Start block.
-            double v = i < 18   ? longSin
-                       : i < 24 ? 1.0
-                       : i < 30 ? std::sin(kPi / 12 * (i - 18 + 0.5))
-                                : 0.0;
-            windows[1][i] = static_cast<float>(v);
-            // Stop block.
-            v = i < 6 ? 0.0 : i < 12 ? std::sin(kPi / 12 * (i - 6 + 0.5)) : i < 18 ? 1.0 : longSin;
-            windows[3][i] = static_cast<float>(v);
-        }
-        for (int i = 0; i < 12; ++i)
-            shortWindow[i] = static_cast<float>(std::sin(kPi / 12 * (i + 0.5)));
-        for (int k = 0; k < 18; ++k)
-            for (int r = 0; r < 24; ++r) {
-                const int n = r < 9 ? r : r + 9;
-                imdct36[k][r] =
-                    r < 18 ? static_cast<float>(std::cos(kPi / 72 * (2 * n + 19) * (2 * k + 1)))
-                           : 0.0f;
-            }
-        for (int n = 0; n < 12; ++n)
-            for (int k = 0; k < 6; ++k)
-                cos12[n][k] = static_cast<float>(std::cos(kPi / 24 * (2 * n + 7) * (2 * k + 1)));
-    }
+// What each subband of a granule is transformed with: its 18 inputs and the
+// transform of its block type; subbands from `count` on only release their
+// overlap.
+struct SubbandPlan {
+    const float* input[GranuleSubbands::kSubbands];
+    const HybridTables::Transform* transform[GranuleSubbands::kSubbands];
+    unsigned count = 0;
 };
 
-const HybridTables& Tables() {
-    static const HybridTables tables;
-    return tables;
-}
+} // namespace
+} // namespace pylo::mp3core
+#endif
 
-// 36-point IMDCT of 18 lines with the block type's window.
-PYLO_HOT_KERNEL void Imdct36(const float* x, unsigned type, float* z) {
-    const HybridTables& t = Tables();
-    float y[24] = {};
+HWY_BEFORE_NAMESPACE();
+namespace pylo::mp3core {
+namespace HWY_NAMESPACE {
+namespace {
+
+namespace hn = hwy::HWY_NAMESPACE;
+using D = hn::CappedTag<float, 8>;
+using V = hn::Vec<D>;
+constexpr size_t kLanes = hn::MaxLanes(D());
+constexpr size_t kColumnVectors = HybridTables::kColumns / kLanes;
+constexpr size_t kHalf = HybridTables::kOverlapColumn / kLanes;
+static_assert(GranuleSubbands::kStride == HybridTables::kOverlapColumn, "one slot layout");
+
+// The 18 x 48 product of one subband, then overlap-add.
+HWY_INLINE void TransformSubband(D d, const float* x, const HybridTables::Transform& t, float* prev,
+                                 float* out) {
+    V acc[kColumnVectors];
+    for (size_t c = 0; c < kColumnVectors; ++c)
+        acc[c] = hn::Zero(d);
     for (int k = 0; k < 18; ++k) {
-        const float xk = x[k];
-        const float* m = t.imdct36[k];
-        for (int r = 0; r < 24; ++r)
-            y[r] += xk * m[r];
+        const V xk = hn::Set(d, x[k]);
+        for (size_t c = 0; c < kColumnVectors; ++c)
+            acc[c] = hn::MulAdd(xk, hn::Load(d, t.m[k] + c * kLanes), acc[c]);
     }
-    const float* w = t.windows[type];
-    for (int n = 0; n < 9; ++n) {
-        z[n] = y[n] * w[n];
-        z[17 - n] = -y[n] * w[17 - n];
-        z[18 + n] = y[9 + n] * w[18 + n];
-        z[35 - n] = y[9 + n] * w[35 - n];
-    }
-}
-
-// Three 12-point IMDCTs of one subband's short windows (x[w][k]), overlapped
-// into the 36 outputs.
-void Imdct12x3(const float x[3][6], float* z) {
-    const HybridTables& t = Tables();
-    std::memset(z, 0, sizeof(float) * 36);
-    for (int w = 0; w < 3; ++w) {
-        for (int n = 0; n < 12; ++n) {
-            float s = 0.0f;
-            for (int k = 0; k < 6; ++k)
-                s += x[w][k] * t.cos12[n][k];
-            z[6 + 6 * w + n] += s * t.shortWindow[n];
-        }
+    for (size_t c = 0; c < kHalf; ++c) {
+        hn::Store(hn::Add(acc[c], hn::Load(d, prev + c * kLanes)), d, out + c * kLanes);
+        hn::Store(acc[kHalf + c], d, prev + c * kLanes);
     }
 }
 
 } // namespace
 
-void ReduceAliasing(float xr[576], const GranuleLayout& layout, unsigned subbands) {
-    if (layout.shortBlocks && !layout.mixed)
-        return;
-    const HybridTables& t = Tables();
-    unsigned limit = layout.mixed ? layout.switchLine / 18 : subbands;
-    if (limit > 32)
-        limit = 32;
+void HybridKernel(const SubbandPlan& plan, GranuleSubbands& overlap, GranuleSubbands& out) {
+    const D d;
+    for (unsigned sb = 0; sb < plan.count; ++sb)
+        TransformSubband(d, plan.input[sb], *plan.transform[sb], overlap.line[sb], out.line[sb]);
+    for (unsigned sb = plan.count; sb < GranuleSubbands::kSubbands; ++sb)
+        for (size_t c = 0; c < GranuleSubbands::kStride; c += kLanes) {
+            hn::Store(hn::Load(d, overlap.line[sb] + c), d, out.line[sb] + c);
+            hn::Store(hn::Zero(d), d, overlap.line[sb] + c);
+        }
+}
+
+// Butterflies across the boundaries of subbands 1..limit-1: the eight lines
+// below a boundary, read backwards, against the eight above it.
+void AliasKernel(float* xr, unsigned limit) {
+    const D d;
+    const HybridTables& t = GetHybridTables();
     for (unsigned sb = 1; sb < limit; ++sb) {
-        float* lo = xr + 18 * sb - 1;
-        float* hi = xr + 18 * sb;
-        for (int i = 0; i < 8; ++i) {
-            const float a = lo[-i], b = hi[i];
-            lo[-i] = a * t.aliasCs[i] - b * t.aliasCa[i];
-            hi[i] = b * t.aliasCs[i] + a * t.aliasCa[i];
+        float* edge = xr + 18 * sb;
+        for (size_t i = 0; i < 8; i += kLanes) {
+            const V cs = hn::Load(d, t.aliasCs + i);
+            const V ca = hn::Load(d, t.aliasCa + i);
+            const V hi = hn::LoadU(d, edge + i);
+            const V lo = hn::Reverse(d, hn::LoadU(d, edge - i - kLanes));
+            const V newLo = hn::NegMulAdd(hi, ca, hn::Mul(lo, cs));
+            const V newHi = hn::MulAdd(lo, ca, hn::Mul(hi, cs));
+            hn::StoreU(hn::Reverse(d, newLo), d, edge - i - kLanes);
+            hn::StoreU(newHi, d, edge + i);
         }
     }
 }
 
+} // namespace HWY_NAMESPACE
+} // namespace pylo::mp3core
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace pylo::mp3core {
+
+HWY_EXPORT(HybridKernel);
+HWY_EXPORT(AliasKernel);
+
+void ReduceAliasing(float xr[576], const GranuleLayout& layout, unsigned subbands) {
+    if (layout.shortBlocks && !layout.mixed)
+        return;
+    unsigned limit = layout.mixed ? layout.switchLine / 18 : subbands;
+    if (limit > 32)
+        limit = 32;
+    HWY_DYNAMIC_DISPATCH(AliasKernel)(xr, limit);
+}
+
 void HybridFilter::Reset() {
-    std::memset(overlap_, 0, sizeof(overlap_));
+    overlap_ = GranuleSubbands{};
 }
 
 void HybridFilter::Process(const float xr[576], const GranuleLayout& layout, unsigned blockType,
                            bool mixedFlag, const BandEdges& edges, unsigned subbands,
-                           float out[18][32]) {
-    // Short-block lines per window in frequency order.
-    float shortLines[3][192];
+                           GranuleSubbands& out) {
+    const HybridTables& t = GetHybridTables();
+    // Short-block lines per subband in frequency order, window by window: the
+    // six lines of window w at [6w .. 6w + 5].
+    float shortInput[GranuleSubbands::kSubbands][18];
     // Mixed blocks: the long-block lines below the switch (two subbands, four
     // at 8 kHz) take the normal window.
     const unsigned firstShortSubband = layout.mixed ? layout.switchLine / 18 : 0;
     if (layout.shortBlocks) {
-        std::memset(shortLines, 0, sizeof(shortLines));
+        std::memset(shortInput, 0, sizeof(shortInput));
         for (unsigned sfb = layout.firstShortBand; sfb < 13; ++sfb) {
             const unsigned start = edges.shortEdges[sfb];
             const unsigned width = edges.shortEdges[sfb + 1] - start;
             for (unsigned w = 0; w < 3; ++w)
-                std::memcpy(&shortLines[w][start], xr + start * 3 + w * width,
-                            width * sizeof(float));
+                for (unsigned i = 0; i < width; ++i) {
+                    const unsigned line = start + i;
+                    shortInput[line / 6][6 * w + line % 6] = xr[start * 3 + w * width + i];
+                }
         }
     }
-    if (subbands > 32)
-        subbands = 32;
-    float z[36];
-    for (unsigned sb = 0; sb < 32; ++sb) {
-        float* prev = overlap_[sb];
-        if (sb >= subbands) {
-            for (int i = 0; i < 18; ++i) {
-                out[i][sb] = prev[i];
-                prev[i] = 0.0f;
-            }
+    SubbandPlan plan;
+    plan.count = subbands > 32 ? 32 : subbands;
+    for (unsigned sb = 0; sb < plan.count; ++sb) {
+        if (layout.shortBlocks && sb >= firstShortSubband) {
+            plan.input[sb] = shortInput[sb];
+            plan.transform[sb] = &t.shortBlocks[sb & 1];
         } else {
-            if (layout.shortBlocks && sb >= firstShortSubband) {
-                float x[3][6];
-                for (int w = 0; w < 3; ++w)
-                    std::memcpy(x[w], &shortLines[w][sb * 6], sizeof(x[w]));
-                Imdct12x3(x, z);
-            } else {
-                const bool normal = layout.shortBlocks || blockType == 2 || (mixedFlag && sb < 2);
-                const unsigned type = normal ? 0 : blockType;
-                Imdct36(xr + sb * 18, type, z);
-            }
-            for (int i = 0; i < 18; ++i) {
-                out[i][sb] = z[i] + prev[i];
-                prev[i] = z[18 + i];
-            }
+            const bool normal = layout.shortBlocks || blockType == 2 || (mixedFlag && sb < 2);
+            plan.input[sb] = xr + sb * 18;
+            plan.transform[sb] = &t.LongBlock(normal ? 0 : blockType, sb);
         }
-        if (sb & 1)
-            for (int i = 1; i < 18; i += 2)
-                out[i][sb] = -out[i][sb];
     }
+    HWY_DYNAMIC_DISPATCH(HybridKernel)(plan, overlap_, out);
 }
 
 } // namespace pylo::mp3core
+#endif

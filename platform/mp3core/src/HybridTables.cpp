@@ -1,0 +1,64 @@
+#include "HybridTables.h"
+
+#include <cmath>
+
+namespace pylo::mp3core {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Window of block type 0 (normal), 1 (start) or 3 (stop) at output n < 36.
+double LongWindow(unsigned type, int n) {
+    const double longSin = std::sin(kPi / 36 * (n + 0.5));
+    if (type == 1)
+        return n < 18 ? longSin : n < 24 ? 1.0 : n < 30 ? std::sin(kPi / 12 * (n - 18 + 0.5)) : 0.0;
+    if (type == 3)
+        return n < 6 ? 0.0 : n < 12 ? std::sin(kPi / 12 * (n - 6 + 0.5)) : n < 18 ? 1.0 : longSin;
+    return longSin;
+}
+
+unsigned Column(int n) {
+    return n < 18 ? n : n - 18 + HybridTables::kOverlapColumn;
+}
+
+// Frequency inversion: odd outputs of odd subbands change sign.
+double Inversion(unsigned parity, int n) {
+    return parity && (n & 1) ? -1.0 : 1.0;
+}
+
+} // namespace
+
+HybridTables::HybridTables() : longBlock{}, shortBlocks{} {
+    const unsigned types[3] = {0, 1, 3};
+    for (unsigned t = 0; t < 3; ++t)
+        for (unsigned p = 0; p < 2; ++p)
+            for (int k = 0; k < 18; ++k)
+                for (int n = 0; n < 36; ++n)
+                    longBlock[t][p].m[k][Column(n)] =
+                        static_cast<float>(std::cos(kPi / 72 * (2 * n + 19) * (2 * k + 1)) *
+                                           LongWindow(types[t], n) * Inversion(p, n));
+    // Three 12-point transforms of the short windows, overlapped at outputs
+    // 6 + 6w .. 17 + 6w.
+    for (unsigned p = 0; p < 2; ++p)
+        for (int w = 0; w < 3; ++w)
+            for (int k = 0; k < 6; ++k)
+                for (int i = 0; i < 12; ++i) {
+                    const int n = 6 + 6 * w + i;
+                    shortBlocks[p].m[6 * w + k][Column(n)] =
+                        static_cast<float>(std::cos(kPi / 24 * (2 * i + 7) * (2 * k + 1)) *
+                                           std::sin(kPi / 12 * (i + 0.5)) * Inversion(p, n));
+                }
+    const double c[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
+    for (int i = 0; i < 8; ++i) {
+        const double s = std::sqrt(1.0 + c[i] * c[i]);
+        aliasCs[i] = static_cast<float>(1.0 / s);
+        aliasCa[i] = static_cast<float>(c[i] / s);
+    }
+}
+
+const HybridTables& GetHybridTables() {
+    static const HybridTables tables;
+    return tables;
+}
+
+} // namespace pylo::mp3core
