@@ -20,6 +20,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 // At most eight lanes: a granule's 18 time slots are padded to 24.
 using D = hn::CappedTag<float, 8>;
 using V = hn::Vec<D>;
+constexpr size_t kLanes = hn::MaxLanes(D());
+constexpr size_t kOutputVectors = 32 / kLanes;
 static_assert(GranuleSubbands::kStride % 8 == 0, "slot padding must fit eight lanes");
 
 // DCT-II: X[m] = sum_k x[k] cos(pi m (2k + 1) / (2n)), by recursive halving;
@@ -52,7 +54,7 @@ struct SlotSpectra {
 HWY_NOINLINE void TransformSlots(const GranuleSubbands& in, SlotSpectra& out) {
     const D d;
     const float* factors = GetSynthesisTables().dctFactor;
-    for (unsigned t = 0; t < GranuleSubbands::kSlots; t += hn::Lanes(d)) {
+    for (unsigned t = 0; t < GranuleSubbands::kSlots; t += kLanes) {
         V x[32], X[32];
         for (int k = 0; k < 32; ++k)
             x[k] = hn::Load(d, &in.line[k][t]);
@@ -78,19 +80,28 @@ HWY_INLINE void PushSlot(SynthesisFilter::History& h, const SlotSpectra& s, unsi
         v[i] = s.X[i - 48][t];
 }
 
-// Output samples jb..jb+lanes-1 of the slot whose V block is at h.offset:
-// the window reads V[o + 128 i + j] and V[o + 128 i + 96 + j] (mod 1024) for
-// j < 32; as the offset is a multiple of 64 neither run wraps.
-HWY_INLINE V Window(D d, const SynthesisFilter::History& h, const float* window, unsigned jb) {
+// The 32 output samples of the slot whose V block is at h.offset. The window
+// reads V[o + 128 i + j] and V[o + 128 i + 96 + j] (mod 1024) for j < 32; as
+// the offset is a multiple of 64 neither run wraps. The two runs accumulate
+// apart so that twice as many sums are in flight.
+HWY_INLINE void Window(D d, const SynthesisFilter::History& h, const float* window,
+                       V (&sum)[kOutputVectors]) {
     const unsigned o = h.offset;
-    V sum = hn::Zero(d);
+    V even[kOutputVectors], odd[kOutputVectors];
+    for (size_t c = 0; c < kOutputVectors; ++c)
+        even[c] = odd[c] = hn::Zero(d);
     for (unsigned i = 0; i < 8; ++i) {
-        const float* a = h.v + ((o + i * 128) & 1023) + jb;
-        const float* b = h.v + ((o + i * 128 + 96) & 1023) + jb;
-        sum = hn::MulAdd(hn::Load(d, a), hn::Load(d, window + i * 64 + jb), sum);
-        sum = hn::MulAdd(hn::Load(d, b), hn::Load(d, window + i * 64 + 32 + jb), sum);
+        const float* a = h.v + ((o + i * 128) & 1023);
+        const float* b = h.v + ((o + i * 128 + 96) & 1023);
+        const float* w = window + i * 64;
+        for (size_t c = 0; c < kOutputVectors; ++c) {
+            even[c] = hn::MulAdd(hn::Load(d, a + c * kLanes), hn::Load(d, w + c * kLanes), even[c]);
+            odd[c] =
+                hn::MulAdd(hn::Load(d, b + c * kLanes), hn::Load(d, w + 32 + c * kLanes), odd[c]);
+        }
     }
-    return sum;
+    for (size_t c = 0; c < kOutputVectors; ++c)
+        sum[c] = hn::Add(even[c], odd[c]);
 }
 
 } // namespace
@@ -102,8 +113,10 @@ void SynthesizeMonoKernel(SynthesisFilter::History& h, const GranuleSubbands& in
     TransformSlots(in, s);
     for (unsigned t = 0; t < GranuleSubbands::kSlots; ++t) {
         PushSlot(h, s, t);
-        for (unsigned jb = 0; jb < 32; jb += hn::Lanes(d))
-            hn::StoreU(Window(d, h, window, jb), d, out + t * 32 + jb);
+        V sum[kOutputVectors];
+        Window(d, h, window, sum);
+        for (size_t c = 0; c < kOutputVectors; ++c)
+            hn::StoreU(sum[c], d, out + t * 32 + c * kLanes);
     }
 }
 
@@ -118,9 +131,11 @@ void SynthesizeStereoKernel(SynthesisFilter::History& left, SynthesisFilter::His
     for (unsigned t = 0; t < GranuleSubbands::kSlots; ++t) {
         PushSlot(left, sl, t);
         PushSlot(right, sr, t);
-        for (unsigned jb = 0; jb < 32; jb += hn::Lanes(d))
-            hn::StoreInterleaved2(Window(d, left, window, jb), Window(d, right, window, jb), d,
-                                  out + (t * 32 + jb) * 2);
+        V sumLeft[kOutputVectors], sumRight[kOutputVectors];
+        Window(d, left, window, sumLeft);
+        Window(d, right, window, sumRight);
+        for (size_t c = 0; c < kOutputVectors; ++c)
+            hn::StoreInterleaved2(sumLeft[c], sumRight[c], d, out + (t * 32 + c * kLanes) * 2);
     }
 }
 
