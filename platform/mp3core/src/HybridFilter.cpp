@@ -7,6 +7,8 @@
 
 #include <hwy/highway.h>
 
+#include "VectorTarget.h"
+
 #include "HybridFilter.h"
 #include "HybridTables.h"
 
@@ -100,16 +102,13 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace pylo::mp3core {
 
-HWY_EXPORT(HybridKernel);
-HWY_EXPORT(AliasKernel);
-
 void ReduceAliasing(float xr[576], const GranuleLayout& layout, unsigned subbands) {
     if (layout.shortBlocks && !layout.mixed)
         return;
     unsigned limit = layout.mixed ? layout.switchLine / 18 : subbands;
     if (limit > 32)
         limit = 32;
-    HWY_DYNAMIC_DISPATCH(AliasKernel)(xr, limit);
+    PYLO_VECTOR_DISPATCH(AliasKernel)(xr, limit);
 }
 
 void HybridFilter::Reset() {
@@ -150,7 +149,7 @@ void HybridFilter::Process(const float xr[576], const GranuleLayout& layout, uns
             plan.transform[sb] = &t.LongBlock(normal ? 0 : blockType, sb);
         }
     }
-    HWY_DYNAMIC_DISPATCH(HybridKernel)(plan, overlap_, out);
+    PYLO_VECTOR_DISPATCH(HybridKernel)(plan, overlap_, out);
 }
 
 } // namespace pylo::mp3core

@@ -6,6 +6,8 @@
 
 #include <hwy/highway.h>
 
+#include "VectorTarget.h"
+
 #include "SynthesisFilter.h"
 #include "SynthesisTables.h"
 
@@ -146,21 +148,18 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace pylo::mp3core {
 
-HWY_EXPORT(SynthesizeMonoKernel);
-HWY_EXPORT(SynthesizeStereoKernel);
-
 void SynthesisFilter::Reset() {
     history_ = History{};
 }
 
 void SynthesisFilter::Synthesize(const GranuleSubbands& in, float* out) {
-    HWY_DYNAMIC_DISPATCH(SynthesizeMonoKernel)(history_, in, out);
+    PYLO_VECTOR_DISPATCH(SynthesizeMonoKernel)(history_, in, out);
 }
 
 void SynthesisFilter::SynthesizeStereo(SynthesisFilter& left, SynthesisFilter& right,
                                        const GranuleSubbands& inLeft,
                                        const GranuleSubbands& inRight, float* out) {
-    HWY_DYNAMIC_DISPATCH(SynthesizeStereoKernel)
+    PYLO_VECTOR_DISPATCH(SynthesizeStereoKernel)
     (left.history_, right.history_, inLeft, inRight, out);
 }
 
