@@ -8,6 +8,7 @@
 #include <hwy/highway.h>
 
 #include "VectorTarget.h"
+#include "VectorTranspose-inl.h"
 
 #include "HybridFilter.h"
 #include "HybridTables.h"
@@ -23,8 +24,10 @@ namespace {
 // transform of its block type; subbands from `count` on only release their
 // overlap.
 struct SubbandPlan {
+    static constexpr uint8_t kShort = 3;
     const float* input[GranuleSubbands::kSubbands];
     const HybridTables::Transform* transform[GranuleSubbands::kSubbands];
+    uint8_t kind[GranuleSubbands::kSubbands]; // long normal, start, stop; kShort
     unsigned count = 0;
 };
 
@@ -44,6 +47,7 @@ constexpr size_t kLanes = hn::MaxLanes(D());
 constexpr size_t kColumnVectors = HybridTables::kColumns / kLanes;
 constexpr size_t kHalf = HybridTables::kOverlapColumn / kLanes;
 static_assert(GranuleSubbands::kStride == HybridTables::kOverlapColumn, "one slot layout");
+static_assert(kLanes <= HybridTables::kBroadcast, "coefficients cover a vector");
 
 // The 18 x 48 product of one subband, then overlap-add.
 HWY_INLINE void TransformSubband(D d, const float* x, const HybridTables::Transform& t, float* prev,
@@ -62,17 +66,124 @@ HWY_INLINE void TransformSubband(D d, const float* x, const HybridTables::Transf
     }
 }
 
+// Subbands sb0.. of one vector take the same kind of transform (those from
+// plan.count on take any: their input is zero).
+HWY_INLINE bool SameKind(const SubbandPlan& plan, unsigned sb0) {
+    for (unsigned sb = sb0 + 1; sb < sb0 + kLanes && sb < plan.count; ++sb)
+        if (plan.kind[sb] != plan.kind[sb0])
+            return false;
+    return true;
+}
+
+// The 36 windowed and inverted outputs of the subbands sb0.. of one vector,
+// one subband per lane, as rows 0..17 and 24..41 of z; rows 18..23 and
+// 42..47 are 0.
+HWY_INLINE void TransformAcross(D d, const HybridTables& t, const SubbandPlan& plan, unsigned sb0,
+                                float (&z)[48][kLanes]) {
+    // The inputs, one line per row: subbands beyond the count read as 0.
+    alignas(64) static constexpr float kZeroLines[24] = {};
+    const float* rows[kLanes];
+    for (size_t j = 0; j < kLanes; ++j)
+        rows[j] = sb0 + j < plan.count ? plan.input[sb0 + j] : kZeroLines;
+    alignas(64) float lines[18][kLanes];
+    for (size_t k = 0; k + kLanes <= 16; k += kLanes)
+        TransposeRows(d, rows, k, lines[k], kLanes);
+    for (size_t k = 16 / kLanes * kLanes; k < 18; ++k)
+        for (size_t j = 0; j < kLanes; ++j)
+            lines[k][j] = rows[j][k];
+    const unsigned parity = sb0 & 1;
+    if (plan.kind[sb0] == SubbandPlan::kShort) {
+        const V inversion = hn::LoadU(d, t.inversionLanes + parity);
+        V sum[36];
+        for (int n = 0; n < 36; ++n)
+            sum[n] = hn::Zero(d);
+        for (int w = 0; w < 3; ++w)
+            for (int i = 0; i < 12; ++i) {
+                V s = hn::Zero(d);
+                for (int k = 0; k < 6; ++k)
+                    s = hn::MulAdd(hn::Load(d, lines[6 * w + k]), hn::Load(d, t.shortDct[i][k]), s);
+                sum[6 + 6 * w + i] = hn::Add(sum[6 + 6 * w + i], s);
+            }
+        for (int n = 0; n < 36; ++n)
+            hn::Store((n & 1) ? hn::Mul(sum[n], inversion) : sum[n], d, z[n < 18 ? n : n + 6]);
+    } else {
+        const float(*window)[HybridTables::kLanePattern] = t.longLanes[plan.kind[sb0]];
+        auto put = [&](int n, V c) {
+            hn::Store(hn::Mul(c, hn::LoadU(d, window[n] + parity)), d, z[n < 18 ? n : n + 6]);
+        };
+        // Nine sums at a time keep the multiply-add units busy.
+        for (int m = 0; m < 18; m += 9) {
+            V acc[9];
+            for (int i = 0; i < 9; ++i)
+                acc[i] = hn::Zero(d);
+            for (int k = 0; k < 18; ++k) {
+                const V xk = hn::Load(d, lines[k]);
+                for (int i = 0; i < 9; ++i)
+                    acc[i] = hn::MulAdd(xk, hn::Load(d, t.dct4[m + i][k]), acc[i]);
+            }
+            // C[c] gives z[c - 9] (c >= 9), z[26 - c] and z[27 + c] (c < 9).
+            for (int i = 0; i < 9; ++i) {
+                const int c = m + i;
+                if (c >= 9)
+                    put(c - 9, acc[i]);
+                put(26 - c, acc[i]);
+                if (c < 9)
+                    put(27 + c, acc[i]);
+            }
+        }
+    }
+    for (int n = 18; n < 24; ++n) {
+        hn::Store(hn::Zero(d), d, z[n]);
+        hn::Store(hn::Zero(d), d, z[n + 24]);
+    }
+}
+
+// Overlap-add of one vector's subbands, back in the layout of one subband
+// per line.
+HWY_INLINE void StoreAcross(D d, const float (&z)[48][kLanes], unsigned sb0,
+                            GranuleSubbands& overlap, GranuleSubbands& out) {
+    constexpr size_t kStride = GranuleSubbands::kStride;
+    for (size_t n = 0; n < kStride; n += kLanes)
+        TransposeBlock(d, z[n], kLanes, out.line[sb0] + n, kStride);
+    for (size_t j = 0; j < kLanes; ++j)
+        for (size_t n = 0; n < kStride; n += kLanes) {
+            float* line = out.line[sb0 + j] + n;
+            hn::Store(hn::Add(hn::Load(d, line), hn::Load(d, overlap.line[sb0 + j] + n)), d, line);
+        }
+    for (size_t n = 0; n < kStride; n += kLanes)
+        TransposeBlock(d, z[kStride + n], kLanes, overlap.line[sb0] + n, kStride);
+}
+
+HWY_INLINE void ReleaseOverlap(D d, unsigned sb, GranuleSubbands& overlap, GranuleSubbands& out) {
+    for (size_t c = 0; c < GranuleSubbands::kStride; c += kLanes) {
+        hn::Store(hn::Load(d, overlap.line[sb] + c), d, out.line[sb] + c);
+        hn::Store(hn::Zero(d), d, overlap.line[sb] + c);
+    }
+}
+
 } // namespace
 
 void HybridKernel(const SubbandPlan& plan, GranuleSubbands& overlap, GranuleSubbands& out) {
     const D d;
-    for (unsigned sb = 0; sb < plan.count; ++sb)
-        TransformSubband(d, plan.input[sb], *plan.transform[sb], overlap.line[sb], out.line[sb]);
-    for (unsigned sb = plan.count; sb < GranuleSubbands::kSubbands; ++sb)
-        for (size_t c = 0; c < GranuleSubbands::kStride; c += kLanes) {
-            hn::Store(hn::Load(d, overlap.line[sb] + c), d, out.line[sb] + c);
-            hn::Store(hn::Zero(d), d, overlap.line[sb] + c);
+    const HybridTables& t = GetHybridTables();
+    unsigned sb0 = 0;
+    for (; sb0 < plan.count; sb0 += kLanes) {
+        if (SameKind(plan, sb0)) {
+            alignas(64) float z[48][kLanes];
+            TransformAcross(d, t, plan, sb0, z);
+            StoreAcross(d, z, sb0, overlap, out);
+            continue;
         }
+        for (unsigned sb = sb0; sb < sb0 + kLanes; ++sb) {
+            if (sb < plan.count)
+                TransformSubband(d, plan.input[sb], *plan.transform[sb], overlap.line[sb],
+                                 out.line[sb]);
+            else
+                ReleaseOverlap(d, sb, overlap, out);
+        }
+    }
+    for (unsigned sb = sb0; sb < GranuleSubbands::kSubbands; ++sb)
+        ReleaseOverlap(d, sb, overlap, out);
 }
 
 // Butterflies across the boundaries of subbands 1..limit-1: the eight lines
@@ -143,10 +254,13 @@ void HybridFilter::Process(const float xr[576], const GranuleLayout& layout, uns
         if (layout.shortBlocks && sb >= firstShortSubband) {
             plan.input[sb] = shortInput[sb];
             plan.transform[sb] = &t.shortBlocks[sb & 1];
+            plan.kind[sb] = SubbandPlan::kShort;
         } else {
             const bool normal = layout.shortBlocks || blockType == 2 || (mixedFlag && sb < 2);
+            const unsigned type = normal ? 0 : blockType;
             plan.input[sb] = xr + sb * 18;
-            plan.transform[sb] = &t.LongBlock(normal ? 0 : blockType, sb);
+            plan.transform[sb] = &t.LongBlock(type, sb);
+            plan.kind[sb] = static_cast<uint8_t>(type == 3 ? 2 : type);
         }
     }
     PYLO_VECTOR_DISPATCH(HybridKernel)(plan, overlap_, out);

@@ -48,6 +48,25 @@ HybridTables::HybridTables() : longBlock{}, shortBlocks{} {
                         static_cast<float>(std::cos(kPi / 24 * (2 * i + 7) * (2 * k + 1)) *
                                            std::sin(kPi / 12 * (i + 0.5)) * Inversion(p, n));
                 }
+    for (int m = 0; m < 18; ++m)
+        for (int k = 0; k < 18; ++k)
+            for (unsigned j = 0; j < kBroadcast; ++j)
+                dct4[m][k][j] = static_cast<float>(std::cos(kPi / 72 * (2 * m + 1) * (2 * k + 1)));
+    for (unsigned t = 0; t < 3; ++t)
+        for (int n = 0; n < 36; ++n)
+            for (unsigned j = 0; j < kLanePattern; ++j) {
+                const double unfold = n < 9 ? 1.0 : -1.0;
+                longLanes[t][n][j] =
+                    static_cast<float>(unfold * LongWindow(types[t], n) * Inversion(j & 1, n));
+            }
+    for (int i = 0; i < 12; ++i)
+        for (int k = 0; k < 6; ++k)
+            for (unsigned j = 0; j < kBroadcast; ++j)
+                shortDct[i][k][j] =
+                    static_cast<float>(std::cos(kPi / 24 * (2 * i + 7) * (2 * k + 1)) *
+                                       std::sin(kPi / 12 * (i + 0.5)));
+    for (unsigned j = 0; j < kLanePattern; ++j)
+        inversionLanes[j] = (j & 1) ? -1.0f : 1.0f;
     const double c[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
     for (int i = 0; i < 8; ++i) {
         const double s = std::sqrt(1.0 + c[i] * c[i]);

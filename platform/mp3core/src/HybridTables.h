@@ -17,6 +17,23 @@ struct HybridTables {
     };
     Transform longBlock[3][2]; // [normal, start, stop][subband parity]
     Transform shortBlocks[2];  // [subband parity]
+
+    // The same transforms for vector lanes that run across subbands. A long
+    // block is an 18-point DCT-IV, C[m] = sum_k x[k] cos(pi (2m + 1)(2k + 1) / 72),
+    // whose outputs unfold to the 36 of the IMDCT: z[n] = C[n + 9] for n < 9,
+    // -C[26 - n] for n < 27 and -C[n - 27] above. longLanes[type][n][j] is the
+    // window times that sign, with the frequency inversion of a subband of
+    // parity j & 1: lanes are loaded from the first subband's parity on.
+    // Coefficients are repeated over kBroadcast lanes, so that a vector of up
+    // to that many lanes loads one as it is.
+    static constexpr unsigned kLanePattern = 16;
+    static constexpr unsigned kBroadcast = 8;
+    alignas(64) float dct4[18][18][kBroadcast];
+    alignas(64) float longLanes[3][36][kLanePattern];
+    // Short blocks: the windowed 12-point transform, [output][line], and the
+    // frequency inversion of odd outputs, laid out like longLanes.
+    alignas(64) float shortDct[12][6][kBroadcast];
+    alignas(64) float inversionLanes[kLanePattern];
     // Alias reduction butterflies cs[i], ca[i] for i < 8.
     alignas(32) float aliasCs[8];
     alignas(32) float aliasCa[8];
