@@ -7,8 +7,8 @@
 
 #include <hwy/highway.h>
 
+#include "VectorLanes-inl.h"
 #include "VectorTarget.h"
-#include "VectorTranspose-inl.h"
 
 #include "HybridFilter.h"
 #include "HybridTables.h"
@@ -40,36 +40,32 @@ namespace pylo::mp3core {
 namespace HWY_NAMESPACE {
 namespace {
 
-namespace hn = hwy::HWY_NAMESPACE;
-using D = hn::CappedTag<float, 8>;
-using V = hn::Vec<D>;
-constexpr size_t kLanes = hn::MaxLanes(D());
-constexpr size_t kColumnVectors = HybridTables::kColumns / kLanes;
-constexpr size_t kHalf = HybridTables::kOverlapColumn / kLanes;
+constexpr size_t kColumnVectors = HybridTables::kColumns / kKernelLanes;
+constexpr size_t kHalf = HybridTables::kOverlapColumn / kKernelLanes;
 static_assert(GranuleSubbands::kStride == HybridTables::kOverlapColumn, "one slot layout");
-static_assert(kLanes <= HybridTables::kBroadcast, "coefficients cover a vector");
+static_assert(kKernelLanes <= HybridTables::kBroadcast, "coefficients cover a vector");
 
 // The 18 x 48 product of one subband, then overlap-add.
-HWY_INLINE void TransformSubband(D d, const float* x, const HybridTables::Transform& t, float* prev,
-                                 float* out) {
-    V acc[kColumnVectors];
+HWY_INLINE void TransformSubband(KernelTag d, const float* x, const HybridTables::Transform& t,
+                                 float* prev, float* out) {
+    KernelVector acc[kColumnVectors];
     for (size_t c = 0; c < kColumnVectors; ++c)
         acc[c] = hn::Zero(d);
     for (int k = 0; k < 18; ++k) {
-        const V xk = hn::Set(d, x[k]);
+        const KernelVector xk = hn::Set(d, x[k]);
         for (size_t c = 0; c < kColumnVectors; ++c)
-            acc[c] = hn::MulAdd(xk, hn::Load(d, t.m[k] + c * kLanes), acc[c]);
+            acc[c] = hn::MulAdd(xk, hn::Load(d, t.m[k] + c * kKernelLanes), acc[c]);
     }
     for (size_t c = 0; c < kHalf; ++c) {
-        hn::Store(hn::Add(acc[c], hn::Load(d, prev + c * kLanes)), d, out + c * kLanes);
-        hn::Store(acc[kHalf + c], d, prev + c * kLanes);
+        hn::Store(hn::Add(acc[c], hn::Load(d, prev + c * kKernelLanes)), d, out + c * kKernelLanes);
+        hn::Store(acc[kHalf + c], d, prev + c * kKernelLanes);
     }
 }
 
 // Subbands sb0.. of one vector take the same kind of transform (those from
 // plan.count on take any: their input is zero).
 HWY_INLINE bool SameKind(const SubbandPlan& plan, unsigned sb0) {
-    for (unsigned sb = sb0 + 1; sb < sb0 + kLanes && sb < plan.count; ++sb)
+    for (unsigned sb = sb0 + 1; sb < sb0 + kKernelLanes && sb < plan.count; ++sb)
         if (plan.kind[sb] != plan.kind[sb0])
             return false;
     return true;
@@ -78,28 +74,28 @@ HWY_INLINE bool SameKind(const SubbandPlan& plan, unsigned sb0) {
 // The 36 windowed and inverted outputs of the subbands sb0.. of one vector,
 // one subband per lane, as rows 0..17 and 24..41 of z; rows 18..23 and
 // 42..47 are 0.
-HWY_INLINE void TransformAcross(D d, const HybridTables& t, const SubbandPlan& plan, unsigned sb0,
-                                float (&z)[48][kLanes]) {
+HWY_INLINE void TransformAcross(KernelTag d, const HybridTables& t, const SubbandPlan& plan,
+                                unsigned sb0, float (&z)[48][kKernelLanes]) {
     // The inputs, one line per row: subbands beyond the count read as 0.
     alignas(64) static constexpr float kZeroLines[24] = {};
-    const float* rows[kLanes];
-    for (size_t j = 0; j < kLanes; ++j)
+    const float* rows[kKernelLanes];
+    for (size_t j = 0; j < kKernelLanes; ++j)
         rows[j] = sb0 + j < plan.count ? plan.input[sb0 + j] : kZeroLines;
-    alignas(64) float lines[18][kLanes];
-    for (size_t k = 0; k + kLanes <= 16; k += kLanes)
-        TransposeRows(d, rows, k, lines[k], kLanes);
-    for (size_t k = 16 / kLanes * kLanes; k < 18; ++k)
-        for (size_t j = 0; j < kLanes; ++j)
+    alignas(64) float lines[18][kKernelLanes];
+    for (size_t k = 0; k + kKernelLanes <= 16; k += kKernelLanes)
+        TransposeRows(d, rows, k, lines[k], kKernelLanes);
+    for (size_t k = 16 / kKernelLanes * kKernelLanes; k < 18; ++k)
+        for (size_t j = 0; j < kKernelLanes; ++j)
             lines[k][j] = rows[j][k];
     const unsigned parity = sb0 & 1;
     if (plan.kind[sb0] == SubbandPlan::kShort) {
-        const V inversion = hn::LoadU(d, t.inversionLanes + parity);
-        V sum[36];
+        const KernelVector inversion = hn::LoadU(d, t.inversionLanes + parity);
+        KernelVector sum[36];
         for (int n = 0; n < 36; ++n)
             sum[n] = hn::Zero(d);
         for (int w = 0; w < 3; ++w)
             for (int i = 0; i < 12; ++i) {
-                V s = hn::Zero(d);
+                KernelVector s = hn::Zero(d);
                 for (int k = 0; k < 6; ++k)
                     s = hn::MulAdd(hn::Load(d, lines[6 * w + k]), hn::Load(d, t.shortDct[i][k]), s);
                 sum[6 + 6 * w + i] = hn::Add(sum[6 + 6 * w + i], s);
@@ -108,16 +104,16 @@ HWY_INLINE void TransformAcross(D d, const HybridTables& t, const SubbandPlan& p
             hn::Store((n & 1) ? hn::Mul(sum[n], inversion) : sum[n], d, z[n < 18 ? n : n + 6]);
     } else {
         const float(*window)[HybridTables::kLanePattern] = t.longLanes[plan.kind[sb0]];
-        auto put = [&](int n, V c) {
+        auto put = [&](int n, KernelVector c) {
             hn::Store(hn::Mul(c, hn::LoadU(d, window[n] + parity)), d, z[n < 18 ? n : n + 6]);
         };
         // Nine sums at a time keep the multiply-add units busy.
         for (int m = 0; m < 18; m += 9) {
-            V acc[9];
+            KernelVector acc[9];
             for (int i = 0; i < 9; ++i)
                 acc[i] = hn::Zero(d);
             for (int k = 0; k < 18; ++k) {
-                const V xk = hn::Load(d, lines[k]);
+                const KernelVector xk = hn::Load(d, lines[k]);
                 for (int i = 0; i < 9; ++i)
                     acc[i] = hn::MulAdd(xk, hn::Load(d, t.dct4[m + i][k]), acc[i]);
             }
@@ -140,22 +136,23 @@ HWY_INLINE void TransformAcross(D d, const HybridTables& t, const SubbandPlan& p
 
 // Overlap-add of one vector's subbands, back in the layout of one subband
 // per line.
-HWY_INLINE void StoreAcross(D d, const float (&z)[48][kLanes], unsigned sb0,
+HWY_INLINE void StoreAcross(KernelTag d, const float (&z)[48][kKernelLanes], unsigned sb0,
                             GranuleSubbands& overlap, GranuleSubbands& out) {
     constexpr size_t kStride = GranuleSubbands::kStride;
-    for (size_t n = 0; n < kStride; n += kLanes)
-        TransposeBlock(d, z[n], kLanes, out.line[sb0] + n, kStride);
-    for (size_t j = 0; j < kLanes; ++j)
-        for (size_t n = 0; n < kStride; n += kLanes) {
+    for (size_t n = 0; n < kStride; n += kKernelLanes)
+        TransposeBlock(d, z[n], kKernelLanes, out.line[sb0] + n, kStride);
+    for (size_t j = 0; j < kKernelLanes; ++j)
+        for (size_t n = 0; n < kStride; n += kKernelLanes) {
             float* line = out.line[sb0 + j] + n;
             hn::Store(hn::Add(hn::Load(d, line), hn::Load(d, overlap.line[sb0 + j] + n)), d, line);
         }
-    for (size_t n = 0; n < kStride; n += kLanes)
-        TransposeBlock(d, z[kStride + n], kLanes, overlap.line[sb0] + n, kStride);
+    for (size_t n = 0; n < kStride; n += kKernelLanes)
+        TransposeBlock(d, z[kStride + n], kKernelLanes, overlap.line[sb0] + n, kStride);
 }
 
-HWY_INLINE void ReleaseOverlap(D d, unsigned sb, GranuleSubbands& overlap, GranuleSubbands& out) {
-    for (size_t c = 0; c < GranuleSubbands::kStride; c += kLanes) {
+HWY_INLINE void ReleaseOverlap(KernelTag d, unsigned sb, GranuleSubbands& overlap,
+                               GranuleSubbands& out) {
+    for (size_t c = 0; c < GranuleSubbands::kStride; c += kKernelLanes) {
         hn::Store(hn::Load(d, overlap.line[sb] + c), d, out.line[sb] + c);
         hn::Store(hn::Zero(d), d, overlap.line[sb] + c);
     }
@@ -164,17 +161,17 @@ HWY_INLINE void ReleaseOverlap(D d, unsigned sb, GranuleSubbands& overlap, Granu
 } // namespace
 
 void HybridKernel(const SubbandPlan& plan, GranuleSubbands& overlap, GranuleSubbands& out) {
-    const D d;
+    const KernelTag d;
     const HybridTables& t = GetHybridTables();
     unsigned sb0 = 0;
-    for (; sb0 < plan.count; sb0 += kLanes) {
+    for (; sb0 < plan.count; sb0 += kKernelLanes) {
         if (SameKind(plan, sb0)) {
-            alignas(64) float z[48][kLanes];
+            alignas(64) float z[48][kKernelLanes];
             TransformAcross(d, t, plan, sb0, z);
             StoreAcross(d, z, sb0, overlap, out);
             continue;
         }
-        for (unsigned sb = sb0; sb < sb0 + kLanes; ++sb) {
+        for (unsigned sb = sb0; sb < sb0 + kKernelLanes; ++sb) {
             if (sb < plan.count)
                 TransformSubband(d, plan.input[sb], *plan.transform[sb], overlap.line[sb],
                                  out.line[sb]);
@@ -189,18 +186,18 @@ void HybridKernel(const SubbandPlan& plan, GranuleSubbands& overlap, GranuleSubb
 // Butterflies across the boundaries of subbands 1..limit-1: the eight lines
 // below a boundary, read backwards, against the eight above it.
 void AliasKernel(float* xr, unsigned limit) {
-    const D d;
+    const KernelTag d;
     const HybridTables& t = GetHybridTables();
     for (unsigned sb = 1; sb < limit; ++sb) {
         float* edge = xr + 18 * sb;
-        for (size_t i = 0; i < 8; i += kLanes) {
-            const V cs = hn::Load(d, t.aliasCs + i);
-            const V ca = hn::Load(d, t.aliasCa + i);
-            const V hi = hn::LoadU(d, edge + i);
-            const V lo = hn::Reverse(d, hn::LoadU(d, edge - i - kLanes));
-            const V newLo = hn::NegMulAdd(hi, ca, hn::Mul(lo, cs));
-            const V newHi = hn::MulAdd(lo, ca, hn::Mul(hi, cs));
-            hn::StoreU(hn::Reverse(d, newLo), d, edge - i - kLanes);
+        for (size_t i = 0; i < 8; i += kKernelLanes) {
+            const KernelVector cs = hn::Load(d, t.aliasCs + i);
+            const KernelVector ca = hn::Load(d, t.aliasCa + i);
+            const KernelVector hi = hn::LoadU(d, edge + i);
+            const KernelVector lo = hn::Reverse(d, hn::LoadU(d, edge - i - kKernelLanes));
+            const KernelVector newLo = hn::NegMulAdd(hi, ca, hn::Mul(lo, cs));
+            const KernelVector newHi = hn::MulAdd(lo, ca, hn::Mul(hi, cs));
+            hn::StoreU(hn::Reverse(d, newLo), d, edge - i - kKernelLanes);
             hn::StoreU(newHi, d, edge + i);
         }
     }

@@ -6,6 +6,7 @@
 
 #include <hwy/highway.h>
 
+#include "VectorLanes-inl.h"
 #include "VectorTarget.h"
 
 #include "SynthesisFilter.h"
@@ -18,19 +19,15 @@ namespace pylo::mp3core {
 namespace HWY_NAMESPACE {
 namespace {
 
-namespace hn = hwy::HWY_NAMESPACE;
-// At most eight lanes: a granule's 18 time slots are padded to 24.
-using D = hn::CappedTag<float, 8>;
-using V = hn::Vec<D>;
-constexpr size_t kLanes = hn::MaxLanes(D());
-constexpr size_t kOutputVectors = 32 / kLanes;
+constexpr size_t kOutputVectors = 32 / kKernelLanes;
 static_assert(GranuleSubbands::kStride % 8 == 0, "slot padding must fit eight lanes");
 
 // DCT-II: X[m] = sum_k x[k] cos(pi m (2k + 1) / (2n)), by recursive halving;
 // every lane is an independent transform.
 template <int N> struct Dct {
-    static HWY_INLINE void Run(D d, const V* x, V* X, const float* factors) {
-        V a[N / 2], b[N / 2], A[N / 2], B[N / 2];
+    static HWY_INLINE void Run(KernelTag d, const KernelVector* x, KernelVector* X,
+                               const float* factors) {
+        KernelVector a[N / 2], b[N / 2], A[N / 2], B[N / 2];
         for (int k = 0; k < N / 2; ++k) {
             a[k] = hn::Add(x[k], x[N - 1 - k]);
             b[k] = hn::Mul(hn::Sub(x[k], x[N - 1 - k]), hn::Set(d, factors[N / 2 + k]));
@@ -44,7 +41,9 @@ template <int N> struct Dct {
     }
 };
 template <> struct Dct<1> {
-    static HWY_INLINE void Run(D, const V* x, V* X, const float*) { X[0] = x[0]; }
+    static HWY_INLINE void Run(KernelTag, const KernelVector* x, KernelVector* X, const float*) {
+        X[0] = x[0];
+    }
 };
 
 // The DCT of every time slot of a granule, lanes running over the slots:
@@ -54,10 +53,10 @@ struct SlotSpectra {
 };
 
 HWY_NOINLINE void TransformSlots(const GranuleSubbands& in, SlotSpectra& out) {
-    const D d;
+    const KernelTag d;
     const float* factors = GetSynthesisTables().dctFactor;
-    for (unsigned t = 0; t < GranuleSubbands::kSlots; t += kLanes) {
-        V x[32], X[32];
+    for (unsigned t = 0; t < GranuleSubbands::kSlots; t += kKernelLanes) {
+        KernelVector x[32], X[32];
         for (int k = 0; k < 32; ++k)
             x[k] = hn::Load(d, &in.line[k][t]);
         Dct<32>::Run(d, x, X, factors);
@@ -86,10 +85,10 @@ HWY_INLINE void PushSlot(SynthesisFilter::History& h, const SlotSpectra& s, unsi
 // reads V[o + 128 i + j] and V[o + 128 i + 96 + j] (mod 1024) for j < 32; as
 // the offset is a multiple of 64 neither run wraps. The two runs accumulate
 // apart so that twice as many sums are in flight.
-HWY_INLINE void Window(D d, const SynthesisFilter::History& h, const float* window,
-                       V (&sum)[kOutputVectors]) {
+HWY_INLINE void Window(KernelTag d, const SynthesisFilter::History& h, const float* window,
+                       KernelVector (&sum)[kOutputVectors]) {
     const unsigned o = h.offset;
-    V even[kOutputVectors], odd[kOutputVectors];
+    KernelVector even[kOutputVectors], odd[kOutputVectors];
     for (size_t c = 0; c < kOutputVectors; ++c)
         even[c] = odd[c] = hn::Zero(d);
     for (unsigned i = 0; i < 8; ++i) {
@@ -97,9 +96,10 @@ HWY_INLINE void Window(D d, const SynthesisFilter::History& h, const float* wind
         const float* b = h.v + ((o + i * 128 + 96) & 1023);
         const float* w = window + i * 64;
         for (size_t c = 0; c < kOutputVectors; ++c) {
-            even[c] = hn::MulAdd(hn::Load(d, a + c * kLanes), hn::Load(d, w + c * kLanes), even[c]);
-            odd[c] =
-                hn::MulAdd(hn::Load(d, b + c * kLanes), hn::Load(d, w + 32 + c * kLanes), odd[c]);
+            even[c] = hn::MulAdd(hn::Load(d, a + c * kKernelLanes),
+                                 hn::Load(d, w + c * kKernelLanes), even[c]);
+            odd[c] = hn::MulAdd(hn::Load(d, b + c * kKernelLanes),
+                                hn::Load(d, w + 32 + c * kKernelLanes), odd[c]);
         }
     }
     for (size_t c = 0; c < kOutputVectors; ++c)
@@ -109,23 +109,23 @@ HWY_INLINE void Window(D d, const SynthesisFilter::History& h, const float* wind
 } // namespace
 
 void SynthesizeMonoKernel(SynthesisFilter::History& h, const GranuleSubbands& in, float* out) {
-    const D d;
+    const KernelTag d;
     const float* window = GetSynthesisTables().window;
     SlotSpectra s;
     TransformSlots(in, s);
     for (unsigned t = 0; t < GranuleSubbands::kSlots; ++t) {
         PushSlot(h, s, t);
-        V sum[kOutputVectors];
+        KernelVector sum[kOutputVectors];
         Window(d, h, window, sum);
         for (size_t c = 0; c < kOutputVectors; ++c)
-            hn::StoreU(sum[c], d, out + t * 32 + c * kLanes);
+            hn::StoreU(sum[c], d, out + t * 32 + c * kKernelLanes);
     }
 }
 
 void SynthesizeStereoKernel(SynthesisFilter::History& left, SynthesisFilter::History& right,
                             const GranuleSubbands& inLeft, const GranuleSubbands& inRight,
                             float* out) {
-    const D d;
+    const KernelTag d;
     const float* window = GetSynthesisTables().window;
     SlotSpectra sl, sr;
     TransformSlots(inLeft, sl);
@@ -133,11 +133,12 @@ void SynthesizeStereoKernel(SynthesisFilter::History& left, SynthesisFilter::His
     for (unsigned t = 0; t < GranuleSubbands::kSlots; ++t) {
         PushSlot(left, sl, t);
         PushSlot(right, sr, t);
-        V sumLeft[kOutputVectors], sumRight[kOutputVectors];
+        KernelVector sumLeft[kOutputVectors], sumRight[kOutputVectors];
         Window(d, left, window, sumLeft);
         Window(d, right, window, sumRight);
         for (size_t c = 0; c < kOutputVectors; ++c)
-            hn::StoreInterleaved2(sumLeft[c], sumRight[c], d, out + (t * 32 + c * kLanes) * 2);
+            hn::StoreInterleaved2(sumLeft[c], sumRight[c], d,
+                                  out + (t * 32 + c * kKernelLanes) * 2);
     }
 }
 

@@ -1,10 +1,10 @@
-// Transposition of a square block of floats, one vector per row, for the
-// vector kernels of every instruction set (included once per target).
-#if defined(PYLO_MP3CORE_VECTOR_TRANSPOSE_INL_H_) == defined(HWY_TARGET_TOGGLE)
-#ifdef PYLO_MP3CORE_VECTOR_TRANSPOSE_INL_H_
-#undef PYLO_MP3CORE_VECTOR_TRANSPOSE_INL_H_
+// The vectors of the decoder core's kernels and the transposition of square
+// blocks of them, for every instruction set (included once per target).
+#if defined(PYLO_MP3CORE_VECTOR_LANES_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef PYLO_MP3CORE_VECTOR_LANES_INL_H_
+#undef PYLO_MP3CORE_VECTOR_LANES_INL_H_
 #else
-#define PYLO_MP3CORE_VECTOR_TRANSPOSE_INL_H_
+#define PYLO_MP3CORE_VECTOR_LANES_INL_H_
 #endif
 
 #include <hwy/highway.h>
@@ -13,12 +13,19 @@ HWY_BEFORE_NAMESPACE();
 namespace pylo::mp3core {
 namespace HWY_NAMESPACE {
 
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Vectors of at most eight floats: a granule's 18 time slots are padded to 24
+// and its 32 subbands form groups of eight.
+using KernelTag = hn::CappedTag<float, 8>;
+using KernelVector = hn::Vec<KernelTag>;
+constexpr size_t kKernelLanes = hn::MaxLanes(KernelTag());
+
 // Reads rows r = 0..L-1 of L floats at rows[r] + offset and writes column c
 // as row c at out + c * outStride, for the L lanes of D (1, 4 or 8).
 template <class D>
 HWY_INLINE void TransposeRows(D d, const float* const* rows, size_t offset, float* HWY_RESTRICT out,
                               size_t outStride) {
-    namespace hn = hwy::HWY_NAMESPACE;
 #if HWY_TARGET == HWY_SCALAR
     (void)d;
     (void)outStride;
@@ -70,7 +77,7 @@ HWY_INLINE void TransposeRows(D d, const float* const* rows, size_t offset, floa
 template <class D>
 HWY_INLINE void TransposeBlock(D d, const float* in, size_t inStride, float* HWY_RESTRICT out,
                                size_t outStride) {
-    constexpr size_t kLanes = hwy::HWY_NAMESPACE::MaxLanes(D());
+    constexpr size_t kLanes = hn::MaxLanes(D());
     const float* rows[kLanes];
     for (size_t r = 0; r < kLanes; ++r)
         rows[r] = in + r * inStride;
