@@ -76,6 +76,9 @@ TEST_P(Conformance, MatchesReference) {
 // The vector kernels of every instruction set this processor runs, the
 // portable baseline included, decode every stream within the same limits.
 TEST(ConformanceEveryTarget, MatchesReference) {
+    struct BestTargetAfterwards {
+        ~BestTargetAfterwards() { pylo::mp3core::ForceVectorTarget(0); }
+    } restore;
     const int64_t runnable = pylo::mp3core::RunnableVectorTargets();
     EXPECT_NE(runnable & HWY_STATIC_TARGET, 0);
     for (int64_t rest = runnable; rest != 0; rest &= rest - 1) {
@@ -86,7 +89,6 @@ TEST(ConformanceEveryTarget, MatchesReference) {
         for (const ConformanceCase& c : kStreams)
             ExpectMatchesReference(c);
     }
-    pylo::mp3core::ForceVectorTarget(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, Conformance, ::testing::ValuesIn(kStreams), [](const auto& info) {
