@@ -71,6 +71,53 @@ HWY_INLINE bool SameKind(const SubbandPlan& plan, unsigned sb0) {
     return true;
 }
 
+// A complex number per lane.
+struct Complex {
+    KernelVector re, im;
+};
+
+HWY_INLINE Complex Rotate(KernelTag d, Complex a, HybridTables::Rotation w) {
+    const KernelVector c = hn::Set(d, w.c), s = hn::Set(d, w.s);
+    return {hn::NegMulAdd(a.im, s, hn::Mul(a.re, c)), hn::MulAdd(a.im, c, hn::Mul(a.re, s))};
+}
+
+// The 3-point DFT (W = e^(-2 pi i / 3)) of a, b, c into out[0], out[1], out[2].
+HWY_INLINE void Dft3(KernelTag d, Complex a, Complex b, Complex c, Complex (&out)[3]) {
+    const KernelVector half = hn::Set(d, 0.5f), h = hn::Set(d, 0.86602540378443864676f);
+    const Complex sum{hn::Add(b.re, c.re), hn::Add(b.im, c.im)};
+    const Complex diff{hn::Sub(b.re, c.re), hn::Sub(b.im, c.im)};
+    const Complex mid{hn::NegMulAdd(sum.re, half, a.re), hn::NegMulAdd(sum.im, half, a.im)};
+    out[0] = {hn::Add(a.re, sum.re), hn::Add(a.im, sum.im)};
+    out[1] = {hn::MulAdd(h, diff.im, mid.re), hn::NegMulAdd(h, diff.re, mid.im)};
+    out[2] = {hn::NegMulAdd(h, diff.im, mid.re), hn::MulAdd(h, diff.re, mid.im)};
+}
+
+// The 18-point DCT-IV of lines[0..17], lane by lane, by a 9-point complex DFT
+// of 3 x 3 points.
+HWY_INLINE void Dct4(KernelTag d, const HybridTables& t, const float (&lines)[18][kKernelLanes],
+                     KernelVector (&out)[18]) {
+    Complex in[9];
+    for (int n = 0; n < 9; ++n)
+        in[n] = Rotate(d, {hn::Load(d, lines[2 * n]), hn::Load(d, lines[17 - 2 * n])}, t.dftIn[n]);
+    Complex inner[3][3]; // [n2][k1]
+    for (int n2 = 0; n2 < 3; ++n2) {
+        Dft3(d, in[n2], in[3 + n2], in[6 + n2], inner[n2]);
+        for (int k1 = 1; k1 < 3; ++k1)
+            if (n2 > 0)
+                inner[n2][k1] = Rotate(d, inner[n2][k1], t.dftTwiddle[n2][k1]);
+    }
+    for (int k1 = 0; k1 < 3; ++k1) {
+        Complex dft[3];
+        Dft3(d, inner[0][k1], inner[1][k1], inner[2][k1], dft);
+        for (int k2 = 0; k2 < 3; ++k2) {
+            const int k = k1 + 3 * k2;
+            const Complex r = Rotate(d, dft[k2], t.dftOut[k]);
+            out[2 * k] = r.re;
+            out[17 - 2 * k] = hn::Neg(r.im);
+        }
+    }
+}
+
 // The 36 windowed and inverted outputs of the subbands sb0.. of one vector,
 // one subband per lane, as rows 0..17 and 24..41 of z; rows 18..23 and
 // 42..47 are 0.
@@ -107,25 +154,15 @@ HWY_INLINE void TransformAcross(KernelTag d, const HybridTables& t, const Subban
         auto put = [&](int n, KernelVector c) {
             hn::Store(hn::Mul(c, hn::LoadU(d, window[n] + parity)), d, z[n < 18 ? n : n + 6]);
         };
-        // Nine sums at a time keep the multiply-add units busy.
-        for (int m = 0; m < 18; m += 9) {
-            KernelVector acc[9];
-            for (int i = 0; i < 9; ++i)
-                acc[i] = hn::Zero(d);
-            for (int k = 0; k < 18; ++k) {
-                const KernelVector xk = hn::Load(d, lines[k]);
-                for (int i = 0; i < 9; ++i)
-                    acc[i] = hn::MulAdd(xk, hn::Load(d, t.dct4[m + i][k]), acc[i]);
-            }
-            // C[c] gives z[c - 9] (c >= 9), z[26 - c] and z[27 + c] (c < 9).
-            for (int i = 0; i < 9; ++i) {
-                const int c = m + i;
-                if (c >= 9)
-                    put(c - 9, acc[i]);
-                put(26 - c, acc[i]);
-                if (c < 9)
-                    put(27 + c, acc[i]);
-            }
+        KernelVector dct[18];
+        Dct4(d, t, lines, dct);
+        // C[c] gives z[c - 9] (c >= 9), z[26 - c] and z[27 + c] (c < 9).
+        for (int c = 0; c < 18; ++c) {
+            if (c >= 9)
+                put(c - 9, dct[c]);
+            put(26 - c, dct[c]);
+            if (c < 9)
+                put(27 + c, dct[c]);
         }
     }
     for (int n = 18; n < 24; ++n) {

@@ -48,10 +48,16 @@ HybridTables::HybridTables() : longBlock{}, shortBlocks{} {
                         static_cast<float>(std::cos(kPi / 24 * (2 * i + 7) * (2 * k + 1)) *
                                            std::sin(kPi / 12 * (i + 0.5)) * Inversion(p, n));
                 }
-    for (int m = 0; m < 18; ++m)
-        for (int k = 0; k < 18; ++k)
-            for (unsigned j = 0; j < kBroadcast; ++j)
-                dct4[m][k][j] = static_cast<float>(std::cos(kPi / 72 * (2 * m + 1) * (2 * k + 1)));
+    auto rotation = [](double angle) {
+        return Rotation{static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
+    };
+    for (int n = 0; n < 9; ++n) {
+        dftIn[n] = rotation(-kPi * (4 * n + 1) / 72);
+        dftOut[n] = rotation(-kPi * n / 18);
+    }
+    for (int n2 = 0; n2 < 3; ++n2)
+        for (int k1 = 0; k1 < 3; ++k1)
+            dftTwiddle[n2][k1] = rotation(-2 * kPi * n2 * k1 / 9);
     for (unsigned t = 0; t < 3; ++t)
         for (int n = 0; n < 36; ++n)
             for (unsigned j = 0; j < kLanePattern; ++j) {
