@@ -21,12 +21,10 @@ namespace pylo::mp3core {
 namespace {
 
 // What each subband of a granule is transformed with: its 18 inputs and the
-// transform of its block type; subbands from `count` on only release their
-// overlap.
+// kind of its block; subbands from `count` on only release their overlap.
 struct SubbandPlan {
     static constexpr uint8_t kShort = 3;
     const float* input[GranuleSubbands::kSubbands];
-    const HybridTables::Transform* transform[GranuleSubbands::kSubbands];
     uint8_t kind[GranuleSubbands::kSubbands]; // long normal, start, stop; kShort
     unsigned count = 0;
 };
@@ -40,35 +38,21 @@ namespace pylo::mp3core {
 namespace HWY_NAMESPACE {
 namespace {
 
-constexpr size_t kColumnVectors = HybridTables::kColumns / kKernelLanes;
-constexpr size_t kHalf = HybridTables::kOverlapColumn / kKernelLanes;
-static_assert(GranuleSubbands::kStride == HybridTables::kOverlapColumn, "one slot layout");
 static_assert(kKernelLanes <= HybridTables::kBroadcast, "coefficients cover a vector");
+// The outputs of one subband are kept as 18 for the overlap-add and 18 for the
+// overlap, each padded to a line of the synthesis layout.
+static_assert(GranuleSubbands::kStride == 24, "outputs 18..35 start at row 24");
 
-// The 18 x 48 product of one subband, then overlap-add.
-HWY_INLINE void TransformSubband(KernelTag d, const float* x, const HybridTables::Transform& t,
-                                 float* prev, float* out) {
-    KernelVector acc[kColumnVectors];
-    for (size_t c = 0; c < kColumnVectors; ++c)
-        acc[c] = hn::Zero(d);
-    for (int k = 0; k < 18; ++k) {
-        const KernelVector xk = hn::Set(d, x[k]);
-        for (size_t c = 0; c < kColumnVectors; ++c)
-            acc[c] = hn::MulAdd(xk, hn::Load(d, t.m[k] + c * kKernelLanes), acc[c]);
-    }
-    for (size_t c = 0; c < kHalf; ++c) {
-        hn::Store(hn::Add(acc[c], hn::Load(d, prev + c * kKernelLanes)), d, out + c * kKernelLanes);
-        hn::Store(acc[kHalf + c], d, prev + c * kKernelLanes);
-    }
-}
-
-// Subbands sb0.. of one vector take the same kind of transform (those from
-// plan.count on take any: their input is zero).
-HWY_INLINE bool SameKind(const SubbandPlan& plan, unsigned sb0) {
-    for (unsigned sb = sb0 + 1; sb < sb0 + kKernelLanes && sb < plan.count; ++sb)
-        if (plan.kind[sb] != plan.kind[sb0])
-            return false;
-    return true;
+// Subbands sb0.. of one vector take one kind of transform, or (the lowest
+// subbands of mixed blocks) the first ones the normal window and the others
+// one other kind: the number of lanes, from the first, that take the first
+// subband's kind. Subbands from plan.count on take any: their input is zero.
+HWY_INLINE size_t LanesOfFirstKind(const SubbandPlan& plan, unsigned sb0) {
+    size_t lanes = 1;
+    while (lanes < kKernelLanes && sb0 + lanes < plan.count &&
+           plan.kind[sb0 + lanes] == plan.kind[sb0])
+        ++lanes;
+    return sb0 + lanes >= plan.count ? kKernelLanes : lanes;
 }
 
 // A complex number per lane.
@@ -122,7 +106,7 @@ HWY_INLINE void Dct4(KernelTag d, const HybridTables& t, const float (&lines)[18
 // one subband per lane, as rows 0..17 and 24..41 of z; rows 18..23 and
 // 42..47 are 0.
 HWY_INLINE void TransformAcross(KernelTag d, const HybridTables& t, const SubbandPlan& plan,
-                                unsigned sb0, float (&z)[48][kKernelLanes]) {
+                                uint8_t kind, unsigned sb0, float (&z)[48][kKernelLanes]) {
     // The inputs, one line per row: subbands beyond the count read as 0.
     alignas(64) static constexpr float kZeroLines[24] = {};
     const float* rows[kKernelLanes];
@@ -135,7 +119,7 @@ HWY_INLINE void TransformAcross(KernelTag d, const HybridTables& t, const Subban
         for (size_t j = 0; j < kKernelLanes; ++j)
             lines[k][j] = rows[j][k];
     const unsigned parity = sb0 & 1;
-    if (plan.kind[sb0] == SubbandPlan::kShort) {
+    if (kind == SubbandPlan::kShort) {
         const KernelVector inversion = hn::LoadU(d, t.inversionLanes + parity);
         KernelVector sum[36];
         for (int n = 0; n < 36; ++n)
@@ -150,7 +134,7 @@ HWY_INLINE void TransformAcross(KernelTag d, const HybridTables& t, const Subban
         for (int n = 0; n < 36; ++n)
             hn::Store((n & 1) ? hn::Mul(sum[n], inversion) : sum[n], d, z[n < 18 ? n : n + 6]);
     } else {
-        const float(*window)[HybridTables::kLanePattern] = t.longLanes[plan.kind[sb0]];
+        const float(*window)[HybridTables::kLanePattern] = t.longLanes[kind];
         auto put = [&](int n, KernelVector c) {
             hn::Store(hn::Mul(c, hn::LoadU(d, window[n] + parity)), d, z[n < 18 ? n : n + 6]);
         };
@@ -187,14 +171,6 @@ HWY_INLINE void StoreAcross(KernelTag d, const float (&z)[48][kKernelLanes], uns
         TransposeBlock(d, z[kStride + n], kKernelLanes, overlap.line[sb0] + n, kStride);
 }
 
-HWY_INLINE void ReleaseOverlap(KernelTag d, unsigned sb, GranuleSubbands& overlap,
-                               GranuleSubbands& out) {
-    for (size_t c = 0; c < GranuleSubbands::kStride; c += kKernelLanes) {
-        hn::Store(hn::Load(d, overlap.line[sb] + c), d, out.line[sb] + c);
-        hn::Store(hn::Zero(d), d, overlap.line[sb] + c);
-    }
-}
-
 } // namespace
 
 void HybridKernel(const SubbandPlan& plan, GranuleSubbands& overlap, GranuleSubbands& out) {
@@ -202,22 +178,26 @@ void HybridKernel(const SubbandPlan& plan, GranuleSubbands& overlap, GranuleSubb
     const HybridTables& t = GetHybridTables();
     unsigned sb0 = 0;
     for (; sb0 < plan.count; sb0 += kKernelLanes) {
-        if (SameKind(plan, sb0)) {
-            alignas(64) float z[48][kKernelLanes];
-            TransformAcross(d, t, plan, sb0, z);
-            StoreAcross(d, z, sb0, overlap, out);
-            continue;
+        alignas(64) float z[48][kKernelLanes];
+        TransformAcross(d, t, plan, plan.kind[sb0], sb0, z);
+        const size_t first = LanesOfFirstKind(plan, sb0);
+        if (first < kKernelLanes) {
+            // The lowest subbands of mixed blocks: the other lanes take the
+            // kind of the one after them.
+            alignas(64) float zRest[48][kKernelLanes];
+            TransformAcross(d, t, plan, plan.kind[sb0 + first], sb0, zRest);
+            const auto firstLanes = hn::FirstN(d, first);
+            for (int n = 0; n < 48; ++n)
+                hn::Store(hn::IfThenElse(firstLanes, hn::Load(d, z[n]), hn::Load(d, zRest[n])), d,
+                          z[n]);
         }
-        for (unsigned sb = sb0; sb < sb0 + kKernelLanes; ++sb) {
-            if (sb < plan.count)
-                TransformSubband(d, plan.input[sb], *plan.transform[sb], overlap.line[sb],
-                                 out.line[sb]);
-            else
-                ReleaseOverlap(d, sb, overlap, out);
-        }
+        StoreAcross(d, z, sb0, overlap, out);
     }
     for (unsigned sb = sb0; sb < GranuleSubbands::kSubbands; ++sb)
-        ReleaseOverlap(d, sb, overlap, out);
+        for (size_t c = 0; c < GranuleSubbands::kStride; c += kKernelLanes) {
+            hn::Store(hn::Load(d, overlap.line[sb] + c), d, out.line[sb] + c);
+            hn::Store(hn::Zero(d), d, overlap.line[sb] + c);
+        }
 }
 
 // Butterflies across the boundaries of subbands 1..limit-1: the eight lines
@@ -263,7 +243,6 @@ void HybridFilter::Reset() {
 void HybridFilter::Process(const float xr[576], const GranuleLayout& layout, unsigned blockType,
                            bool mixedFlag, const BandEdges& edges, unsigned subbands,
                            GranuleSubbands& out) {
-    const HybridTables& t = GetHybridTables();
     // Short-block lines per subband in frequency order, window by window: the
     // six lines of window w at [6w .. 6w + 5].
     float shortInput[GranuleSubbands::kSubbands][18];
@@ -287,13 +266,11 @@ void HybridFilter::Process(const float xr[576], const GranuleLayout& layout, uns
     for (unsigned sb = 0; sb < plan.count; ++sb) {
         if (layout.shortBlocks && sb >= firstShortSubband) {
             plan.input[sb] = shortInput[sb];
-            plan.transform[sb] = &t.shortBlocks[sb & 1];
             plan.kind[sb] = SubbandPlan::kShort;
         } else {
             const bool normal = layout.shortBlocks || blockType == 2 || (mixedFlag && sb < 2);
             const unsigned type = normal ? 0 : blockType;
             plan.input[sb] = xr + sb * 18;
-            plan.transform[sb] = &t.LongBlock(type, sb);
             plan.kind[sb] = static_cast<uint8_t>(type == 3 ? 2 : type);
         }
     }

@@ -17,10 +17,6 @@ double LongWindow(unsigned type, int n) {
     return longSin;
 }
 
-unsigned Column(int n) {
-    return n < 18 ? n : n - 18 + HybridTables::kOverlapColumn;
-}
-
 // Frequency inversion: odd outputs of odd subbands change sign.
 double Inversion(unsigned parity, int n) {
     return parity && (n & 1) ? -1.0 : 1.0;
@@ -28,26 +24,8 @@ double Inversion(unsigned parity, int n) {
 
 } // namespace
 
-HybridTables::HybridTables() : longBlock{}, shortBlocks{} {
+HybridTables::HybridTables() {
     const unsigned types[3] = {0, 1, 3};
-    for (unsigned t = 0; t < 3; ++t)
-        for (unsigned p = 0; p < 2; ++p)
-            for (int k = 0; k < 18; ++k)
-                for (int n = 0; n < 36; ++n)
-                    longBlock[t][p].m[k][Column(n)] =
-                        static_cast<float>(std::cos(kPi / 72 * (2 * n + 19) * (2 * k + 1)) *
-                                           LongWindow(types[t], n) * Inversion(p, n));
-    // Three 12-point transforms of the short windows, overlapped at outputs
-    // 6 + 6w .. 17 + 6w.
-    for (unsigned p = 0; p < 2; ++p)
-        for (int w = 0; w < 3; ++w)
-            for (int k = 0; k < 6; ++k)
-                for (int i = 0; i < 12; ++i) {
-                    const int n = 6 + 6 * w + i;
-                    shortBlocks[p].m[6 * w + k][Column(n)] =
-                        static_cast<float>(std::cos(kPi / 24 * (2 * i + 7) * (2 * k + 1)) *
-                                           std::sin(kPi / 12 * (i + 0.5)) * Inversion(p, n));
-                }
     auto rotation = [](double angle) {
         return Rotation{static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
     };

@@ -4,21 +4,7 @@ namespace pylo::mp3core {
 
 // Constant tables of the hybrid filterbank's second stage.
 struct HybridTables {
-    // One subband's transform as a product: 18 inputs (the long block's lines,
-    // or the three short windows' six lines each) times 18 x 48 coefficients
-    // give the windowed outputs 0..17 in columns 0..17 (the overlap-add part)
-    // and 18..35 in columns 24..41 (the next granule's overlap); the other
-    // columns are 0. Odd subbands have the frequency inversion (odd outputs
-    // negated) folded in.
-    static constexpr unsigned kColumns = 48;
-    static constexpr unsigned kOverlapColumn = 24;
-    struct Transform {
-        alignas(64) float m[18][kColumns];
-    };
-    Transform longBlock[3][2]; // [normal, start, stop][subband parity]
-    Transform shortBlocks[2];  // [subband parity]
-
-    // The same transforms for vector lanes that run across subbands. A long
+    // The transforms for vector lanes that run across subbands. A long
     // block is an 18-point DCT-IV, C[m] = sum_k x[k] cos(pi (2m + 1)(2k + 1) / 72),
     // whose outputs unfold to the 36 of the IMDCT: z[n] = C[n + 9] for n < 9,
     // -C[26 - n] for n < 27 and -C[n - 27] above. longLanes[type][n][j] is the
@@ -47,10 +33,6 @@ struct HybridTables {
     alignas(32) float aliasCa[8];
 
     HybridTables();
-    // The long-block transform of block type 0, 1 or 3.
-    const Transform& LongBlock(unsigned blockType, unsigned subband) const {
-        return longBlock[blockType == 3 ? 2 : blockType == 1 ? 1 : 0][subband & 1];
-    }
 };
 
 const HybridTables& GetHybridTables();
