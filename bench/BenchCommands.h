@@ -3,9 +3,11 @@
 // timing whole commands.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace pylo::bench {
 
@@ -29,6 +31,13 @@ inline double Time(const std::string& command) {
     if (!Run(command))
         return -1;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The middle value; the mean of the two middle ones for an even count.
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 } // namespace pylo::bench

@@ -1,21 +1,24 @@
 // Throughput of the Layer III decoder core against libmpg123 (float output,
 // one thread, its default processor dispatch) on the same encoder-made files
-// in one run: CBR at two bitrates, VBR, 48 kHz, MPEG-2 and mono.
+// in one run: CBR at two bitrates, VBR, 48 kHz, MPEG-2 and mono. Times are
+// the thread's processor time.
 #include <mp3core/CoreStatus.h>
 #include <mp3core/Mp3Core.h>
 
+#include "BenchCommands.h"
 #include "FileBytes.h"
 
 #include <mpg123.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace core = pylo::mp3core;
+using pylo::bench::Median;
 
 namespace {
 
@@ -92,11 +95,18 @@ size_t DecodePeer(const std::vector<uint8_t>& data) {
     return samples;
 }
 
+// Processor time of this thread, so that time the scheduler gives to other
+// programs on a shared machine is not counted.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
 template <typename F> double Seconds(F&& f, size_t& samples) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     samples = f();
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(t1 - t0).count();
+    return ThreadSeconds() - t0;
 }
 
 } // namespace
@@ -111,17 +121,22 @@ int main() {
             std::fprintf(stderr, "bench_core: could not make the %s stream\n", s.name);
             return 1;
         }
-        // Alternating runs, best of each, so that load from elsewhere on the
-        // machine hits both decoders alike.
+        // Alternating runs, so that load from elsewhere on the machine hits
+        // both decoders alike: the best time of each, and the median of the
+        // ratios of the pairs.
         size_t ours = 0, peer = 0;
         double tOurs = 1e30, tPeer = 1e30;
-        for (int run = 0; run < 9; ++run) {
-            tOurs = std::min(tOurs, Seconds([&] { return DecodeOurs(data); }, ours));
-            tPeer = std::min(tPeer, Seconds([&] { return DecodePeer(data); }, peer));
+        std::vector<double> ratios;
+        for (int run = 0; run < 15; ++run) {
+            const double a = Seconds([&] { return DecodeOurs(data); }, ours);
+            const double b = Seconds([&] { return DecodePeer(data); }, peer);
+            tOurs = std::min(tOurs, a);
+            tPeer = std::min(tPeer, b);
+            ratios.push_back(b / a);
         }
         const double perSecond = static_cast<double>(s.channels) * s.rate;
         const double audioSeconds = ours / perSecond;
-        const double ratio = tPeer / tOurs;
+        const double ratio = Median(ratios);
         std::printf("stream: %s\naudio_seconds: %.2f\nours_x_realtime: %.0f\nmpg123_x_realtime: "
                     "%.0f\nthroughput_ratio: %.3f\n",
                     s.name, audioSeconds, audioSeconds / tOurs, peer / perSecond / tPeer, ratio);

@@ -24,9 +24,26 @@ if(NOT PYLO_FUZZ)
   find_package(benchmark QUIET)
 endif()
 
-# Highway: portable SIMD with run-time dispatch. One shared target, so every
-# library that carries vector kernels links the same way.
-pkg_check_modules(HWY REQUIRED IMPORTED_TARGET libhwy)
+# Highway: portable SIMD. One shared target, so every library that carries
+# vector kernels builds the same way. Kernels are built for AVX2 (with FMA),
+# SSE4 and the baseline, and the decoder core picks one at run time itself:
+# release code needs only the headers. Loading the library costs a timer
+# calibration in every process, so it is linked only where Highway's debug
+# checks call into it.
+# PYLO_VECTOR_BASELINE_ONLY builds the kernels for the scalar target alone.
+option(PYLO_VECTOR_BASELINE_ONLY "Build the vector kernels for the scalar target only" OFF)
+pkg_check_modules(HWY REQUIRED libhwy)
 add_library(pylo_hwy INTERFACE)
-target_link_libraries(pylo_hwy INTERFACE PkgConfig::HWY)
+target_include_directories(pylo_hwy INTERFACE ${HWY_INCLUDE_DIRS})
+target_compile_options(pylo_hwy INTERFACE ${HWY_CFLAGS_OTHER})
+if(PYLO_VECTOR_BASELINE_ONLY)
+  target_compile_definitions(pylo_hwy INTERFACE HWY_COMPILE_ONLY_SCALAR)
+else()
+  target_compile_definitions(pylo_hwy INTERFACE "HWY_DISABLED_TARGETS=(HWY_AVX3|HWY_AVX3_DL|HWY_SSSE3)")
+endif()
+set(CMAKE_LINK_LIBRARY_USING_PYLO_AS_NEEDED
+    "LINKER:--push-state,--as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_PYLO_AS_NEEDED_SUPPORTED TRUE)
+target_link_directories(pylo_hwy INTERFACE ${HWY_LIBRARY_DIRS})
+target_link_libraries(pylo_hwy INTERFACE "$<LINK_LIBRARY:PYLO_AS_NEEDED,hwy>")
 add_library(pylo::hwy ALIAS pylo_hwy)

@@ -169,10 +169,16 @@ int SpatialDecoder::DecodeFrame(const float* input, size_t inputCount, const uin
         PassThrough(delayed_.data(), frames, output);
         return kOk;
     }
+    if (maxChannels_ == kOutputChannels) {
+        std::copy_n(upmix_.data(), frames * kOutputChannels, output);
+        return kOk;
+    }
     for (size_t i = 0; i < frames; ++i) {
         float* frame = output + i * maxChannels_;
-        std::copy_n(&upmix_[i * kOutputChannels], kOutputChannels, frame);
-        std::fill(frame + kOutputChannels, frame + maxChannels_, 0.0f);
+        for (size_t c = 0; c < kOutputChannels; ++c)
+            frame[c] = upmix_[i * kOutputChannels + c];
+        for (size_t c = kOutputChannels; c < maxChannels_; ++c)
+            frame[c] = 0.0f;
     }
     return kOk;
 }
@@ -197,9 +203,15 @@ void SpatialDecoder::PassThrough(const float* input, size_t frames, float* outpu
     const size_t n = inputChannels_;
     const size_t m = maxChannels_;
     const size_t copied = std::min(n, m);
+    if (n == m) {
+        std::copy_n(input, frames * n, output);
+        return;
+    }
     for (size_t i = 0; i < frames; ++i) {
-        std::copy_n(input + i * n, copied, output + i * m);
-        std::fill(output + i * m + copied, output + (i + 1) * m, 0.0f);
+        for (size_t c = 0; c < copied; ++c)
+            output[i * m + c] = input[i * n + c];
+        for (size_t c = copied; c < m; ++c)
+            output[i * m + c] = 0.0f;
     }
 }
 

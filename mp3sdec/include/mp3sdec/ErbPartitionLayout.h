@@ -23,9 +23,11 @@ bool BuildErbPartitionLayout(int sampleRate, int size, float width, ErbPartition
 // Per-bin smoothed state of the stationarity measure, kept by the caller.
 struct StationarityState {
     std::vector<float> previousPower, currentPower, crossRe, crossIm;
+    // Per-bin working values of one call.
+    std::vector<float> weighted, power;
     explicit StationarityState(size_t bins = 0)
         : previousPower(bins, 1e-10f), currentPower(bins, 1e-10f), crossRe(bins, 1e-10f),
-          crossIm(bins, 1e-10f) {}
+          crossIm(bins, 1e-10f), weighted(bins), power(bins) {}
 };
 
 // Power-weighted mean of the normalised cross-spectrum of the previous (x) and

@@ -7,10 +7,15 @@ namespace pylo::dsp {
 bool FloatFifo::Put(const float* samples, size_t count) {
     if (count > Free())
         return false;
-    size_t write = Wrap(read_ + held_);
-    for (size_t i = 0; i < count; ++i) {
-        buffer_[write] = samples ? samples[i] : 0.0f;
-        write = write + 1 == buffer_.size() ? 0 : write + 1;
+    // At most two runs: up to the end of the storage, then from its start.
+    const size_t write = Wrap(read_ + held_);
+    const size_t first = std::min(count, buffer_.size() - write);
+    if (samples) {
+        std::copy(samples, samples + first, buffer_.begin() + static_cast<long>(write));
+        std::copy(samples + first, samples + count, buffer_.begin());
+    } else {
+        std::fill_n(buffer_.begin() + static_cast<long>(write), first, 0.0f);
+        std::fill_n(buffer_.begin(), count - first, 0.0f);
     }
     held_ += count;
     return true;
@@ -19,10 +24,10 @@ bool FloatFifo::Put(const float* samples, size_t count) {
 bool FloatFifo::Take(float* out, size_t count) {
     if (count > held_)
         return false;
-    for (size_t i = 0; i < count; ++i) {
-        out[i] = buffer_[read_];
-        read_ = read_ + 1 == buffer_.size() ? 0 : read_ + 1;
-    }
+    const size_t first = std::min(count, buffer_.size() - read_);
+    std::copy_n(buffer_.begin() + static_cast<long>(read_), first, out);
+    std::copy_n(buffer_.begin(), count - first, out + first);
+    read_ = Wrap(read_ + count);
     held_ -= count;
     return true;
 }

@@ -1,5 +1,7 @@
-// Compiled once per vector target; the build picks the best one the CPU runs.
+// Compiled once per vector target; the best one the processor runs is used.
 #include "RealFftKernel.h"
+
+#include "pylo/vector/VectorTarget.h"
 
 #include <cmath>
 #include <utility>
@@ -222,9 +224,6 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace pylo::dsp {
-HWY_EXPORT(Forward);
-HWY_EXPORT(Inverse);
-
 RealFftKernel::RealFftKernel(size_t size) : size_(size) {
     const size_t half = size / 2;
     const double pi = std::acos(-1.0);
@@ -252,13 +251,13 @@ RealFftKernel::RealFftKernel(size_t size) : size_(size) {
 void RealFftKernel::Forward(const float* time, float* re, float* im) {
     const kernel::Tables t{size_, splitRe_.data(), splitIm_.data(), stageRe_.data(),
                            stageIm_.data()};
-    HWY_DYNAMIC_DISPATCH(Forward)(t, scratch_.data(), time, re, im);
+    PYLO_VECTOR_DISPATCH(Forward)(t, scratch_.data(), time, re, im);
 }
 
 void RealFftKernel::Inverse(const float* re, const float* im, float* time) {
     const kernel::Tables t{size_, splitRe_.data(), splitIm_.data(), stageRe_.data(),
                            stageIm_.data()};
-    HWY_DYNAMIC_DISPATCH(Inverse)(t, scratch_.data(), re, im, time);
+    PYLO_VECTOR_DISPATCH(Inverse)(t, scratch_.data(), re, im, time);
 }
 
 } // namespace pylo::dsp

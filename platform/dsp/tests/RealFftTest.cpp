@@ -1,6 +1,8 @@
 #include "pylo/dsp/RealFft.h"
 
+#include "pylo/vector/VectorTarget.h"
 #include <gtest/gtest.h>
+
 #include <hwy/targets.h>
 
 #include <cmath>
@@ -14,8 +16,14 @@ using pylo::dsp::RealFft;
 // package.
 TEST(RealFft, ForwardIsTheUnscaledDftAndInverseReturnsTheInput) {
     const double pi = std::acos(-1.0);
-    for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
-        hwy::SetSupportedTargetsForTest(target);
+    struct BestTargetAfterwards {
+        ~BestTargetAfterwards() { pylo::vector::ForceVectorTarget(0); }
+    } restore;
+    const int64_t runnable = pylo::vector::RunnableVectorTargets();
+    for (int64_t rest = runnable; rest != 0; rest &= rest - 1) {
+        const int64_t target = rest & -rest;
+        pylo::vector::ForceVectorTarget(target);
+        ASSERT_EQ(pylo::vector::VectorTarget(), target);
         for (size_t n : {size_t{64}, size_t{96}, size_t{1024}, size_t{2048}}) {
             SCOPED_TRACE(testing::Message() << hwy::TargetName(target) << " size " << n);
             RealFft fft(n);
@@ -45,7 +53,6 @@ TEST(RealFft, ForwardIsTheUnscaledDftAndInverseReturnsTheInput) {
                 ASSERT_NEAR(y[i], x[i], 1e-5) << i;
         }
     }
-    hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST(RealFft, RejectsOddSizes) {

@@ -182,8 +182,11 @@ inline float Signed(MainDataReader& r, const float* pow43, int32_t magnitude) {
 
 } // namespace
 
-unsigned DecodeHuffmanSpectrum(MainDataReader& r, size_t endBit, const GranuleChannelInfo& g,
+unsigned DecodeHuffmanSpectrum(MainDataReader& reader, size_t endBit, const GranuleChannelInfo& g,
                                const HuffmanRegions& regions, float values[576]) {
+    // A local copy, so that the compiler keeps the bit cache in registers
+    // rather than in the caller's object between code words.
+    MainDataReader r = reader;
     const Tables& tables = GetTables();
     const float* pow43 = Pow43();
     const unsigned bigEnd = std::min<unsigned>(g.bigValues * 2u, 576u);
@@ -233,6 +236,7 @@ unsigned DecodeHuffmanSpectrum(MainDataReader& r, size_t endBit, const GranuleCh
     const unsigned coded = line;
     if (line < 576)
         std::memset(values + line, 0, (576 - line) * sizeof(float));
+    reader = r;
     return coded;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "GranuleSubbands.h"
 #include "Layer3Tables.h"
 #include "Requantizer.h"
 
@@ -15,14 +16,16 @@ class HybridFilter {
   public:
     void Reset();
     // Transforms subbands 0..subbands-1; the ones above only release their
-    // overlap. `out[t][sb]` is time slot t of subband sb.
+    // overlap. `out` gets time slot t of subband sb at line[sb][t].
     // `mixedFlag` is the side information's mixed_block_flag: with it the two
     // lowest subbands take the normal window whatever the block type.
     void Process(const float xr[576], const GranuleLayout& layout, unsigned blockType,
-                 bool mixedFlag, const BandEdges& edges, unsigned subbands, float out[18][32]);
+                 bool mixedFlag, const BandEdges& edges, unsigned subbands, GranuleSubbands& out);
 
   private:
-    float overlap_[32][18] = {};
+    // The second halves of the last granule's transforms, already inverted,
+    // in the layout of the output; padding slots stay 0.
+    GranuleSubbands overlap_{};
 };
 
 } // namespace pylo::mp3core

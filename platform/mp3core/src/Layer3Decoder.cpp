@@ -216,6 +216,7 @@ void Layer3Decoder::DecodeGranule(const FrameLayout& layout, unsigned gr, size_t
                            joint);
         count[0] = count[1] = joint;
     }
+    GranuleSubbands subbandSlots[2];
     for (unsigned ch = 0; ch < nch; ++ch) {
         // Long blocks: the subbands that hold non-zero lines and one more for
         // the alias butterflies. Short-block lines are stored window by window,
@@ -230,13 +231,16 @@ void Layer3Decoder::DecodeGranule(const FrameLayout& layout, unsigned gr, size_t
             glayout[ch] = LayoutFor(info[ch], h.version, edges);
             subbands = lines / 18;
         }
-        float slots[18][32];
         const bool switched = info[ch].windowSwitching;
         channels_[ch].hybrid.Process(xr[ch], glayout[ch], switched ? info[ch].blockType : 0,
-                                     switched && info[ch].mixedBlock, edges, subbands, slots);
-        for (unsigned t = 0; t < 18; ++t)
-            channels_[ch].synthesis.Synthesize(slots[t], pcm + (t * 32) * nch + ch, nch);
+                                     switched && info[ch].mixedBlock, edges, subbands,
+                                     subbandSlots[ch]);
     }
+    if (nch == 2)
+        SynthesisFilter::SynthesizeStereo(channels_[0].synthesis, channels_[1].synthesis,
+                                          subbandSlots[0], subbandSlots[1], pcm);
+    else
+        channels_[0].synthesis.Synthesize(subbandSlots[0], pcm);
 }
 
 void Layer3Decoder::FrameInfo(uint32_t info[kInfoWords]) const {

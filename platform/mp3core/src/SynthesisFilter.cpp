@@ -1,118 +1,168 @@
+// Polyphase synthesis with vector kernels, built once per instruction set;
+// the best one the processor supports is chosen at run time.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "SynthesisFilter.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+
+#include <hwy/highway.h>
+
+#include "VectorLanes-inl.h"
+#include "pylo/vector/VectorTarget.h"
+
 #include "SynthesisFilter.h"
+#include "SynthesisTables.h"
 
-#include "HotKernel.h"
-
-#include <cmath>
 #include <cstring>
 
+HWY_BEFORE_NAMESPACE();
 namespace pylo::mp3core {
+namespace HWY_NAMESPACE {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr size_t kOutputVectors = 32 / kKernelLanes;
+static_assert(GranuleSubbands::kStride % 8 == 0, "slot padding must fit eight lanes");
 
-// Synthesis window coefficients times 65536 for indexes 0..256; the window is
-// built from them by symmetry and a sign change every 64 entries.
-const int32_t kWindowBase[257] = {
-    0,     -1,    -1,    -1,    -1,    -1,    -1,    -2,    -2,    -2,    -2,    -3,    -3,
-    -4,    -4,    -5,    -5,    -6,    -7,    -7,    -8,    -9,    -10,   -11,   -13,   -14,
-    -16,   -17,   -19,   -21,   -24,   -26,   -29,   -31,   -35,   -38,   -41,   -45,   -49,
-    -53,   -58,   -63,   -68,   -73,   -79,   -85,   -91,   -97,   -104,  -111,  -117,  -125,
-    -132,  -139,  -147,  -154,  -161,  -169,  -176,  -183,  -190,  -196,  -202,  -208,  -213,
-    -218,  -222,  -225,  -227,  -228,  -228,  -227,  -224,  -221,  -215,  -208,  -200,  -189,
-    -177,  -163,  -146,  -127,  -106,  -83,   -57,   -29,   2,     36,    72,    111,   153,
-    197,   244,   294,   347,   401,   459,   519,   581,   645,   711,   779,   848,   919,
-    991,   1064,  1137,  1210,  1283,  1356,  1428,  1498,  1567,  1634,  1698,  1759,  1817,
-    1870,  1919,  1962,  2001,  2032,  2057,  2075,  2085,  2087,  2080,  2063,  2037,  2000,
-    1952,  1893,  1822,  1739,  1644,  1535,  1414,  1280,  1131,  970,   794,   605,   402,
-    185,   -45,   -288,  -545,  -814,  -1095, -1388, -1692, -2006, -2330, -2663, -3004, -3351,
-    -3705, -4063, -4425, -4788, -5153, -5517, -5879, -6237, -6589, -6935, -7271, -7597, -7910,
-    -8209, -8491, -8755, -8998, -9219, -9416, -9585, -9727, -9838, -9916, -9959, -9966, -9935,
-    -9863, -9750, -9592, -9389, -9139, -8840, -8492, -8092, -7640, -7134, -6574, -5959, -5288,
-    -4561, -3776, -2935, -2037, -1082, -70,   998,   2122,  3300,  4533,  5818,  7154,  8540,
-    9975,  11455, 12980, 14548, 16155, 17799, 19478, 21189, 22929, 24694, 26482, 28289, 30112,
-    31947, 33791, 35640, 37489, 39336, 41176, 43006, 44821, 46617, 48390, 50137, 51853, 53534,
-    55178, 56778, 58333, 59838, 61289, 62684, 64019, 65290, 66494, 67629, 68692, 69679, 70590,
-    71420, 72169, 72835, 73415, 73908, 74313, 74630, 74856, 74992, 75038};
-
-struct SynthesisTables {
-    float window[512];
-    float dctFactor[32]; // 1 / (2 cos) factors of the recursive DCT, per level
-    SynthesisTables() {
-        for (int i = 0; i < 512; ++i) {
-            const int base = kWindowBase[i <= 256 ? i : 512 - i];
-            const double sign = ((i / 64) & 1) ? -1.0 : 1.0;
-            window[i] = static_cast<float>(sign * base / 65536.0);
+// DCT-II: X[m] = sum_k x[k] cos(pi m (2k + 1) / (2n)), by recursive halving;
+// every lane is an independent transform.
+template <int N> struct Dct {
+    static HWY_INLINE void Run(KernelTag d, const KernelVector* x, KernelVector* X,
+                               const float* factors) {
+        KernelVector a[N / 2], b[N / 2], A[N / 2], B[N / 2];
+        for (int k = 0; k < N / 2; ++k) {
+            a[k] = hn::Add(x[k], x[N - 1 - k]);
+            b[k] = hn::Mul(hn::Sub(x[k], x[N - 1 - k]), hn::Set(d, factors[N / 2 + k]));
         }
-        // Level with n points uses factors at [n/2 .. n-1].
-        for (int n = 2; n <= 32; n *= 2)
-            for (int k = 0; k < n / 2; ++k)
-                dctFactor[n / 2 + k] =
-                    static_cast<float>(0.5 / std::cos(kPi * (2 * k + 1) / (2.0 * n)));
+        Dct<N / 2>::Run(d, a, A, factors);
+        Dct<N / 2>::Run(d, b, B, factors);
+        for (int m = 0; m < N / 2; ++m) {
+            X[2 * m] = A[m];
+            X[2 * m + 1] = m + 1 < N / 2 ? hn::Add(B[m], B[m + 1]) : B[m];
+        }
+    }
+};
+template <> struct Dct<1> {
+    static HWY_INLINE void Run(KernelTag, const KernelVector* x, KernelVector* X, const float*) {
+        X[0] = x[0];
     }
 };
 
-const SynthesisTables& Tables() {
-    static const SynthesisTables tables;
-    return tables;
+// The DCT of every time slot of a granule, lanes running over the slots:
+// X[m][t] is output m of slot t.
+struct SlotSpectra {
+    alignas(64) float X[32][GranuleSubbands::kStride];
+};
+
+HWY_NOINLINE void TransformSlots(const GranuleSubbands& in, SlotSpectra& out) {
+    const KernelTag d;
+    const float* factors = GetSynthesisTables().dctFactor;
+    for (unsigned t = 0; t < GranuleSubbands::kSlots; t += kKernelLanes) {
+        KernelVector x[32], X[32];
+        for (int k = 0; k < 32; ++k)
+            x[k] = hn::Load(d, &in.line[k][t]);
+        Dct<32>::Run(d, x, X, factors);
+        for (int m = 0; m < 32; ++m)
+            hn::Store(X[m], d, &out.X[m][t]);
+    }
 }
 
-// DCT-II: X[m] = sum_k x[k] cos(pi m (2k + 1) / (2n)), by recursive halving.
-template <int N>
-inline __attribute__((always_inline)) void Dct(const float* x, float* X, const float* factors) {
-    float a[N / 2], b[N / 2], A[N / 2], B[N / 2];
-    for (int k = 0; k < N / 2; ++k) {
-        a[k] = x[k] + x[N - 1 - k];
-        b[k] = (x[k] - x[N - 1 - k]) * factors[N / 2 + k];
-    }
-    Dct<N / 2>(a, A, factors);
-    Dct<N / 2>(b, B, factors);
-    for (int m = 0; m < N / 2; ++m) {
-        X[2 * m] = A[m];
-        X[2 * m + 1] = B[m] + (m + 1 < N / 2 ? B[m + 1] : 0.0f);
-    }
+// Moves the V vector of slot t into the history, newest block first. Entries
+// 17..63 of V are the negated DCT outputs; they are stored without the sign,
+// which the window carries.
+HWY_INLINE void PushSlot(SynthesisFilter::History& h, const SlotSpectra& s, unsigned t) {
+    h.offset = (h.offset + 1024 - 64) & 1023;
+    float* v = h.v + h.offset;
+    for (int i = 0; i < 16; ++i)
+        v[i] = s.X[16 + i][t];
+    v[16] = 0.0f;
+    for (int i = 17; i < 48; ++i)
+        v[i] = s.X[48 - i][t];
+    v[48] = s.X[0][t];
+    for (int i = 49; i < 64; ++i)
+        v[i] = s.X[i - 48][t];
 }
-template <>
-inline __attribute__((always_inline)) void Dct<1>(const float* x, float* X, const float*) {
-    X[0] = x[0];
+
+// The 32 output samples of the slot whose V block is at h.offset. The window
+// reads V[o + 128 i + j] and V[o + 128 i + 96 + j] (mod 1024) for j < 32; as
+// the offset is a multiple of 64 neither run wraps. The two runs accumulate
+// apart so that twice as many sums are in flight.
+HWY_INLINE void Window(KernelTag d, const SynthesisFilter::History& h, const float* window,
+                       KernelVector (&sum)[kOutputVectors]) {
+    const unsigned o = h.offset;
+    KernelVector even[kOutputVectors], odd[kOutputVectors];
+    for (size_t c = 0; c < kOutputVectors; ++c)
+        even[c] = odd[c] = hn::Zero(d);
+    for (unsigned i = 0; i < 8; ++i) {
+        const float* a = h.v + ((o + i * 128) & 1023);
+        const float* b = h.v + ((o + i * 128 + 96) & 1023);
+        const float* w = window + i * 64;
+        for (size_t c = 0; c < kOutputVectors; ++c) {
+            even[c] = hn::MulAdd(hn::Load(d, a + c * kKernelLanes),
+                                 hn::Load(d, w + c * kKernelLanes), even[c]);
+            odd[c] = hn::MulAdd(hn::Load(d, b + c * kKernelLanes),
+                                hn::Load(d, w + 32 + c * kKernelLanes), odd[c]);
+        }
+    }
+    for (size_t c = 0; c < kOutputVectors; ++c)
+        sum[c] = hn::Add(even[c], odd[c]);
 }
 
 } // namespace
 
-void SynthesisFilter::Reset() {
-    std::memset(history_, 0, sizeof(history_));
-    offset_ = 0;
+void SynthesizeMonoKernel(SynthesisFilter::History& h, const GranuleSubbands& in, float* out) {
+    const KernelTag d;
+    const float* window = GetSynthesisTables().window;
+    SlotSpectra s;
+    TransformSlots(in, s);
+    for (unsigned t = 0; t < GranuleSubbands::kSlots; ++t) {
+        PushSlot(h, s, t);
+        KernelVector sum[kOutputVectors];
+        Window(d, h, window, sum);
+        for (size_t c = 0; c < kOutputVectors; ++c)
+            hn::StoreU(sum[c], d, out + t * 32 + c * kKernelLanes);
+    }
 }
 
-PYLO_HOT_KERNEL void SynthesisFilter::Synthesize(const float s[32], float* out, unsigned stride) {
-    const SynthesisTables& t = Tables();
-    float X[32];
-    Dct<32>(s, X, t.dctFactor);
-    offset_ = (offset_ + 1024 - 64) & 1023;
-    const unsigned o = offset_;
-    float* v = history_ + o;
-    // V[i] = sum_k cos((16 + i)(2k + 1) pi / 64) s[k], from the DCT by symmetry.
-    for (int i = 0; i < 16; ++i)
-        v[i] = X[16 + i];
-    v[16] = 0.0f;
-    for (int i = 17; i < 48; ++i)
-        v[i] = -X[48 - i];
-    v[48] = -X[0];
-    for (int i = 49; i < 64; ++i)
-        v[i] = -X[i - 48];
-    // The window reads V[o + 128 i + j] and V[o + 128 i + 96 + j] (mod 1024)
-    // for j < 32; as o is a multiple of 64 neither run wraps.
-    const float* d = t.window;
-    float sum[32] = {};
-    for (int i = 0; i < 8; ++i) {
-        const float* a = history_ + ((o + i * 128) & 1023);
-        const float* b = history_ + ((o + i * 128 + 96) & 1023);
-        const float* da = d + i * 64;
-        const float* db = d + i * 64 + 32;
-        for (int j = 0; j < 32; ++j)
-            sum[j] += a[j] * da[j] + b[j] * db[j];
+void SynthesizeStereoKernel(SynthesisFilter::History& left, SynthesisFilter::History& right,
+                            const GranuleSubbands& inLeft, const GranuleSubbands& inRight,
+                            float* out) {
+    const KernelTag d;
+    const float* window = GetSynthesisTables().window;
+    SlotSpectra sl, sr;
+    TransformSlots(inLeft, sl);
+    TransformSlots(inRight, sr);
+    for (unsigned t = 0; t < GranuleSubbands::kSlots; ++t) {
+        PushSlot(left, sl, t);
+        PushSlot(right, sr, t);
+        KernelVector sumLeft[kOutputVectors], sumRight[kOutputVectors];
+        Window(d, left, window, sumLeft);
+        Window(d, right, window, sumRight);
+        for (size_t c = 0; c < kOutputVectors; ++c)
+            hn::StoreInterleaved2(sumLeft[c], sumRight[c], d,
+                                  out + (t * 32 + c * kKernelLanes) * 2);
     }
-    for (int j = 0; j < 32; ++j)
-        out[j * stride] = sum[j];
+}
+
+} // namespace HWY_NAMESPACE
+} // namespace pylo::mp3core
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace pylo::mp3core {
+
+void SynthesisFilter::Reset() {
+    history_ = History{};
+}
+
+void SynthesisFilter::Synthesize(const GranuleSubbands& in, float* out) {
+    PYLO_VECTOR_DISPATCH(SynthesizeMonoKernel)(history_, in, out);
+}
+
+void SynthesisFilter::SynthesizeStereo(SynthesisFilter& left, SynthesisFilter& right,
+                                       const GranuleSubbands& inLeft,
+                                       const GranuleSubbands& inRight, float* out) {
+    PYLO_VECTOR_DISPATCH(SynthesizeStereoKernel)
+    (left.history_, right.history_, inLeft, inRight, out);
 }
 
 } // namespace pylo::mp3core
+#endif

@@ -1,18 +1,28 @@
 #pragma once
+#include "GranuleSubbands.h"
 
 namespace pylo::mp3core {
 
-// Polyphase synthesis filterbank of one channel: 32 subband samples in, 32
-// PCM samples out per call, full scale 1.0.
+// Polyphase synthesis filterbank of one channel: a granule of subband samples
+// in, 576 PCM samples out, full scale 1.0.
 class SynthesisFilter {
   public:
+    // The V vector: 16 blocks of 64, the newest block at `offset`.
+    struct History {
+        unsigned offset = 0;
+        alignas(64) float v[1024] = {};
+    };
+
     void Reset();
-    // Writes 32 samples to out[0], out[stride], ...
-    void Synthesize(const float subbands[32], float* out, unsigned stride);
+    // Writes 576 samples to out[0..575].
+    void Synthesize(const GranuleSubbands& in, float* out);
+    // Both channels of a stereo granule in one pass, interleaved into out.
+    static void SynthesizeStereo(SynthesisFilter& left, SynthesisFilter& right,
+                                 const GranuleSubbands& inLeft, const GranuleSubbands& inRight,
+                                 float* out);
 
   private:
-    unsigned offset_ = 0;
-    float history_[1024] = {}; // the V vector, newest block at offset_
+    History history_;
 };
 
 } // namespace pylo::mp3core

@@ -1,5 +1,8 @@
 #include "CoreTestUtil.h"
 #include "TestPaths.h"
+#include "pylo/vector/VectorTarget.h"
+
+#include <hwy/targets.h>
 
 #include <gtest/gtest.h>
 
@@ -18,12 +21,9 @@ struct ConformanceCase {
 
 class Conformance : public ::testing::TestWithParam<ConformanceCase> {};
 
-} // namespace
-
-// Every accepted conformance stream matches its 16-bit reference within one
-// step and with at least 96 dB PSNR.
-TEST_P(Conformance, MatchesReference) {
-    const ConformanceCase c = GetParam();
+// Matches the stream against its 16-bit reference within one step and with at
+// least 96 dB PSNR.
+void ExpectMatchesReference(const ConformanceCase& c) {
     const std::string base = pylo::test::ConformanceDir() + "/" + c.name;
     const auto bits = ReadFileBytesOrEmpty(base + ".bit");
     const auto pcm = ReadFileBytesOrEmpty(base + ".pcm");
@@ -56,25 +56,48 @@ TEST_P(Conformance, MatchesReference) {
     EXPECT_GE(psnr, 96.0) << c.name;
     EXPECT_LE(diff.max * 32768.0, 1.0 + 1e-6) << c.name;
     EXPECT_EQ(d.statuses.count(pylo::mp3core::status::kCrcError), 0u);
-    RecordProperty("psnr", std::to_string(psnr));
+    ::testing::Test::RecordProperty("psnr", std::to_string(psnr));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, Conformance,
-    ::testing::Values(
-        ConformanceCase{"l3-compl", 1, 48000}, ConformanceCase{"l3-he_32khz", 1, 32000},
-        ConformanceCase{"l3-he_44khz", 1, 44100}, ConformanceCase{"l3-he_48khz", 1, 48000},
-        ConformanceCase{"l3-hecommon", 2, 44100}, ConformanceCase{"l3-si", 1, 44100},
-        ConformanceCase{"l3-si_block", 1, 44100}, ConformanceCase{"l3-si_huff", 1, 44100},
-        ConformanceCase{"l3-sin1k0db", 2, 44100}, ConformanceCase{"M2L3_bitrate_16_all", 1, 16000},
-        ConformanceCase{"M2L3_compl24", 1, 24000}, ConformanceCase{"M2L3_noise", 2, 22050}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (ch == '-')
-                ch = '_';
-        return n;
-    });
+const ConformanceCase kStreams[] = {{"l3-compl", 1, 48000},     {"l3-he_32khz", 1, 32000},
+                                    {"l3-he_44khz", 1, 44100},  {"l3-he_48khz", 1, 48000},
+                                    {"l3-hecommon", 2, 44100},  {"l3-si", 1, 44100},
+                                    {"l3-si_block", 1, 44100},  {"l3-si_huff", 1, 44100},
+                                    {"l3-sin1k0db", 2, 44100},  {"M2L3_bitrate_16_all", 1, 16000},
+                                    {"M2L3_compl24", 1, 24000}, {"M2L3_noise", 2, 22050}};
+
+} // namespace
+
+// Every accepted conformance stream matches its reference.
+TEST_P(Conformance, MatchesReference) {
+    ExpectMatchesReference(GetParam());
+}
+
+// The vector kernels of every instruction set this processor runs, the
+// portable baseline included, decode every stream within the same limits.
+TEST(ConformanceEveryTarget, MatchesReference) {
+    struct BestTargetAfterwards {
+        ~BestTargetAfterwards() { pylo::vector::ForceVectorTarget(0); }
+    } restore;
+    const int64_t runnable = pylo::vector::RunnableVectorTargets();
+    EXPECT_NE(runnable & HWY_STATIC_TARGET, 0);
+    for (int64_t rest = runnable; rest != 0; rest &= rest - 1) {
+        const int64_t target = rest & -rest;
+        pylo::vector::ForceVectorTarget(target);
+        ASSERT_EQ(pylo::vector::VectorTarget(), target);
+        SCOPED_TRACE(hwy::TargetName(target));
+        for (const ConformanceCase& c : kStreams)
+            ExpectMatchesReference(c);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, Conformance, ::testing::ValuesIn(kStreams), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (ch == '-')
+            ch = '_';
+    return n;
+});
 
 // Free format is refused: nothing is decoded and the stream ends cleanly.
 TEST(ConformanceRefused, FreeFormatDecodesNothing) {
