@@ -2,7 +2,7 @@
 // one thread, its default processor dispatch) on the same encoder-made files
 // in one run: CBR at two bitrates, VBR, 48 kHz, MPEG-2 and mono. Times are
 // the thread's processor time.
-#include <mp3core/CoreStatus.h>
+#include <mp3core/DecodeToEnd.h>
 #include <mp3core/Mp3Core.h>
 
 #include "BenchCommands.h"
@@ -54,25 +54,9 @@ std::vector<uint8_t> MakeStream(const BenchStream& s, int index) {
 size_t DecodeOurs(const std::vector<uint8_t>& data) {
     core::Mp3CoreHandle h = nullptr;
     core::Mp3CoreCreate(&h);
-    std::vector<float> pcm(core::kMp3CoreMaxFrameBytes / 4);
-    size_t fed = 0, samples = 0;
-    for (;;) {
-        core::Mp3CoreDecodeArgs a;
-        a.pcm = pcm.data();
-        a.pcmCapacityBytes = core::kMp3CoreMaxFrameBytes;
-        const uint32_t st = core::Mp3CoreDecode(h, a);
-        if (st == core::status::kSyncEof || core::IsFatal(st))
-            break;
-        if (st == core::status::kSyncSearched || st == core::status::kSyncNeedData) {
-            size_t taken = 0;
-            core::Mp3CoreFeed(h, data.data() + fed, data.size() - fed, &taken);
-            fed += taken;
-            if (fed == data.size())
-                core::Mp3CoreSetEndOfInput(h);
-            continue;
-        }
-        samples += a.pcmBytes / 4;
-    }
+    core::CoreBufferInput input(data.data(), data.size());
+    size_t samples = 0;
+    core::DecodeToEnd(h, input, [&samples](const core::DecodedFrame& f) { samples += f.samples; });
     core::Mp3CoreDestroy(h);
     return samples;
 }

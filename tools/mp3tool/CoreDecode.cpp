@@ -2,15 +2,30 @@
 #include "Commands.h"
 
 #include <mp3core/CoreStatus.h>
+#include <mp3core/DecodeToEnd.h>
 #include <mp3core/Mp3Core.h>
 
 #include <cstdio>
-#include <map>
-#include <vector>
 
 namespace mp3tool {
 
 namespace core = pylo::mp3core;
+
+namespace {
+
+// The file's audio bytes as the core's input.
+class SourceInput : public core::CoreInput {
+  public:
+    explicit SourceInput(AudioSource& source) : source_(source) {}
+    const uint8_t* Bytes() const override { return source_.Bytes(); }
+    size_t Available() const override { return source_.Available(); }
+    void Consume(size_t count) override { source_.Consume(count); }
+
+  private:
+    AudioSource& source_;
+};
+
+} // namespace
 
 // Decodes a whole file (its ID3 tags skipped) through the Layer III core to raw
 // interleaved float.
@@ -34,48 +49,23 @@ int CoreDecode(const Args& args) {
         std::fclose(out);
         return 1;
     }
-    std::vector<float> pcm(core::kMp3CoreMaxFrameBytes / 4);
-    std::map<uint32_t, unsigned> statuses;
-    uint64_t frames = 0;
-    uint32_t info[core::kInfoWords] = {};
+    SourceInput input(source);
     uint32_t rate = 0, channels = 0;
-    bool failed = false;
-    for (;;) {
-        core::Mp3CoreDecodeArgs call;
-        call.pcm = pcm.data();
-        call.pcmCapacityBytes = core::kMp3CoreMaxFrameBytes;
-        const uint32_t st = core::Mp3CoreDecode(handle, call);
-        if (st == core::status::kSyncEof)
-            break;
-        if (st != core::status::kOk)
-            ++statuses[st];
-        if (core::IsFatal(st)) {
-            failed = true;
-            break;
-        }
-        if (st == core::status::kSyncSearched || st == core::status::kSyncNeedData) {
-            size_t taken = 0;
-            core::Mp3CoreFeed(handle, source.Bytes(), source.Available(), &taken);
-            source.Consume(taken);
-            if (source.Available() == 0)
-                core::Mp3CoreSetEndOfInput(handle);
-            continue;
-        }
-        if (call.pcmBytes > 0) {
-            core::Mp3CoreFrameInfo(handle, info);
-            rate = info[core::kInfoSampleRate];
-            channels = info[core::kInfoChannels];
-            std::fwrite(pcm.data(), 1, call.pcmBytes, out);
-            frames += call.pcmBytes / 4 / channels;
-        }
-    }
+    uint64_t frames = 0;
+    const auto write = [&](const core::DecodedFrame& f) {
+        rate = f.sampleRate;
+        channels = f.channels;
+        std::fwrite(f.pcm, sizeof(float), f.samples, out);
+        frames += f.samples / channels;
+    };
+    const core::CoreDecodeSummary summary = core::DecodeToEnd(handle, input, write);
     core::Mp3CoreDestroy(handle);
     std::fclose(out);
     std::printf("sample_rate: %u\nchannels: %u\nframes: %llu\n", rate, channels,
                 static_cast<unsigned long long>(frames));
-    for (const auto& [word, count] : statuses)
+    for (const auto& [word, count] : summary.statuses)
         std::printf("status_0x%08X: %u\n", word, count);
-    return failed ? 1 : 0;
+    return core::IsFatal(summary.lastStatus) ? 1 : 0;
 }
 
 } // namespace mp3tool

@@ -1,5 +1,6 @@
 #pragma once
 #include "mp3core/CoreStatus.h"
+#include "mp3core/DecodeToEnd.h"
 #include "mp3core/Mp3Core.h"
 
 #include "FileBytes.h"
@@ -35,45 +36,20 @@ inline Decoded DecodeAll(const std::vector<uint8_t>& data, size_t chunk = 0,
     core::Mp3CoreHandle h = reuse;
     if (!h)
         core::Mp3CoreCreate(&h);
-    std::vector<float> pcm(core::kMp3CoreMaxFrameBytes / 4);
-    std::vector<uint8_t> anc(8192);
-    size_t fed = 0;
-    if (data.empty())
-        core::Mp3CoreSetEndOfInput(h);
-    for (int guard = 0; guard < 10000000; ++guard) {
-        core::Mp3CoreDecodeArgs a;
-        a.pcm = pcm.data();
-        a.pcmCapacityBytes = core::kMp3CoreMaxFrameBytes;
-        a.ancillary = anc.data();
-        a.ancillaryCapacity = static_cast<uint32_t>(anc.size());
-        const uint32_t st = core::Mp3CoreDecode(h, a);
-        if (st == core::status::kSyncEof)
-            break;
-        if (st != core::status::kOk)
-            ++d.statuses[st];
-        if (core::IsFatal(st))
-            break;
-        if (st == core::status::kSyncSearched || st == core::status::kSyncNeedData) {
-            size_t want = chunk ? std::min(chunk, data.size() - fed) : data.size() - fed;
-            size_t taken = 0;
-            core::Mp3CoreFeed(h, data.data() + fed, want, &taken);
-            fed += taken;
-            if (fed == data.size())
-                core::Mp3CoreSetEndOfInput(h);
-            continue;
-        }
-        if (a.pcmBytes) {
-            uint32_t info[core::kInfoWords];
-            core::Mp3CoreFrameInfo(h, info);
-            d.channels = info[core::kInfoChannels];
-            d.sampleRate = info[core::kInfoSampleRate];
-            d.pcm.insert(d.pcm.end(), pcm.begin(), pcm.begin() + a.pcmBytes / 4);
-            d.ancillary.emplace_back(anc.begin(), anc.begin() + a.ancillaryCount);
-            d.frameStatus.push_back(st);
-            d.frameChannels.push_back(d.channels);
-            ++d.frames;
-        }
-    }
+    core::CoreBufferInput input(data.data(), data.size(), chunk);
+    core::CoreDecodeOptions options;
+    options.ancillaryCapacity = 8192;
+    options.callLimit = 10000000;
+    const auto collect = [&d](const core::DecodedFrame& f) {
+        d.channels = f.channels;
+        d.sampleRate = f.sampleRate;
+        d.pcm.insert(d.pcm.end(), f.pcm, f.pcm + f.samples);
+        d.ancillary.emplace_back(f.ancillary, f.ancillary + f.ancillaryCount);
+        d.frameStatus.push_back(f.status);
+        d.frameChannels.push_back(f.channels);
+        ++d.frames;
+    };
+    d.statuses = core::DecodeToEnd(h, input, collect, options).statuses;
     if (!reuse)
         core::Mp3CoreDestroy(h);
     return d;
