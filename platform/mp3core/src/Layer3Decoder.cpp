@@ -24,7 +24,8 @@ HuffmanRegions RegionsFor(const GranuleChannelInfo& g, const BandEdges& edges) {
     return {edges.longEdges[8], 576u};
 }
 
-// Copies `bitCount` bits starting at bit `from` of `src` to whole bytes at `dst`.
+// Copies `byteCount` bytes' worth of bits, starting at bit `from` of `src`,
+// to whole bytes at `dst`.
 void CopyBits(const uint8_t* src, size_t from, size_t byteCount, uint8_t* dst) {
     if ((from & 7) == 0) {
         std::memcpy(dst, src + from / 8, byteCount);

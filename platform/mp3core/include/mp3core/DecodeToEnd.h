@@ -49,7 +49,7 @@ class CoreBufferInput : public CoreInput {
 struct DecodedFrame {
     const float* pcm = nullptr; // interleaved
     size_t samples = 0;         // over all channels
-    uint32_t status = 0;        // 0, or the word of a concealed frame
+    uint32_t status = 0;        // kOk, or kCrcError / kMainDataMissing: concealed
     unsigned channels = 0;
     unsigned sampleRate = 0;
     const uint8_t* ancillary = nullptr; // the previous frame's ancillary bytes
@@ -65,7 +65,7 @@ struct CoreDecodeOptions {
 };
 
 struct CoreDecodeSummary {
-    std::map<uint32_t, unsigned> statuses; // every word but 0 and the end of data, with its count
+    std::map<uint32_t, unsigned> statuses; // every word but kOk and kSyncEof, with its count
     uint64_t frames = 0;                   // frames handed to the sink
     uint32_t lastStatus = 0;        // the end of data, a fatal word, or the last at the limit
     uint32_t delay = 0, length = 0; // of the original-length record, when requested

@@ -8,8 +8,8 @@
 // Input is fed in arbitrary chunks; each decode call delivers at most one
 // frame as interleaved 32-bit float PCM at full scale 1.0 (1,152 or 576
 // samples per channel), together with the previous frame's ancillary bytes.
-// Damaged frames (CRC error 0x41010001, missing main data 0x41010002) are
-// still delivered, concealed.
+// Damaged frames (status::kCrcError, status::kMainDataMissing) are still
+// delivered, concealed.
 
 namespace pylo::mp3core {
 
@@ -33,7 +33,8 @@ enum Mp3CoreInfoWord : unsigned {
 constexpr uint32_t kMp3CoreMaxFrameBytes = 1152 * 2 * 4;
 
 uint32_t Mp3CoreCreate(Mp3CoreHandle* out);
-// Destroys a handle; 0xC0000003 for an invalid one (nothing is freed then).
+// Destroys a handle; status::kInvalidHandle for an invalid one (nothing is
+// freed then).
 uint32_t Mp3CoreDestroy(Mp3CoreHandle core);
 // Clears the input, the reservoir, the ancillary reader, the concealment and
 // the filterbank state; the next frame is searched afresh.
@@ -56,10 +57,11 @@ struct Mp3CoreDecodeArgs {
     uint32_t* length = nullptr;
 };
 
-// Decodes at most one frame. Statuses: 0 frame; 0x41010001 / 0x41010002
-// concealed frame; 0x81010001 more input needed to find a frame; 0x81010002
-// synchronisation lost; 0x81010003 more input needed for the current frame;
-// 0x81010004 end of data; 0xC1010003 output buffer too small (nothing consumed).
+// Decodes at most one frame. Statuses (namespace status): kOk frame;
+// kCrcError / kMainDataMissing concealed frame; kSyncSearched more input
+// needed to find a frame; kSyncLost synchronisation lost; kSyncNeedData more
+// input needed for the current frame; kSyncEof end of data; kBufferTooSmall
+// output buffer too small (nothing consumed).
 uint32_t Mp3CoreDecode(Mp3CoreHandle core, Mp3CoreDecodeArgs& args);
 
 uint32_t Mp3CoreFrameInfo(Mp3CoreHandle core, uint32_t info[kInfoWords]);
