@@ -203,6 +203,31 @@ TEST(CoreDecoder, ChunkSizesDoNotChangeTheOutput) {
     }
 }
 
+// The whole-stream decode hands back the record's delay and length on
+// request through pieces of changing size, and a fatal word ends the run.
+TEST(CoreDecoder, DecodeToEndReportsTheRecordAndStopsOnAFatalWord) {
+    const auto stream = AncillaryStream({LengthRecord(), {1, 2, 3}, {4}});
+    core::Mp3CoreHandle h = nullptr;
+    ASSERT_EQ(core::Mp3CoreCreate(&h), status::kOk);
+    const size_t pieces[] = {1, 50, 3};
+    core::CoreBufferInput input(stream.data(), stream.size(),
+                                [&pieces](size_t i) { return pieces[i % 3]; });
+    core::CoreDecodeOptions options;
+    options.lengthRequest = true;
+    const core::CoreDecodeSummary found = core::DecodeToEnd(h, input, {}, options);
+    core::Mp3CoreDestroy(h);
+    EXPECT_EQ(found.frames, 3u);
+    EXPECT_EQ(found.delay, 0x451u);
+    EXPECT_EQ(found.length, 0x6BAA8u);
+    EXPECT_EQ(found.lastStatus, status::kSyncEof);
+
+    core::CoreBufferInput again(stream.data(), stream.size());
+    const core::CoreDecodeSummary failed = core::DecodeToEnd(nullptr, again, {});
+    EXPECT_EQ(failed.lastStatus, status::kInvalidHandle);
+    EXPECT_EQ(failed.statuses, (std::map<uint32_t, unsigned>{{status::kInvalidHandle, 1u}}));
+    EXPECT_EQ(failed.frames, 0u);
+}
+
 TEST(CoreDecoder, BadInputNeverBreaksTheDecoder) {
     const auto stream = MakeEncoderStream("bad", "44100", 2, "-m j -b 128");
     ASSERT_FALSE(stream.empty());
