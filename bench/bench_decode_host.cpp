@@ -2,23 +2,20 @@
 // `mpg123 -e f32` writing the same 32-bit float wave file: one run each on
 // the same generated stream, and the ratio of the times.
 #include "BenchCommands.h"
+#include "LameFiles.h"
 
 #include <cstdio>
 #include <string>
 
 using pylo::bench::BuildDir;
-using pylo::bench::Run;
 using pylo::bench::Time;
 
 int main() {
     const std::string build = BuildDir();
     const std::string dir = build + "/bench-data";
-    const std::string wav = dir + "/decode_source.wav";
-    const std::string mp3 = dir + "/decode_source.mp3";
-    if (!Run("mkdir -p '" + dir + "'") ||
-        !Run("test -s '" + mp3 + "' || (sox -n -r 44100 -c 2 -b 16 '" + wav +
-             "' synth 120 sine 100-8000 sine 440 vol 0.5 && lame --quiet -b 192 '" + wav + "' '" +
-             mp3 + "')")) {
+    const std::string mp3 = pylo::test::LameFile(
+        {"decode_source", "-b 192", 120.0, 44100, 2, "sine 100-8000 sine 440 vol 0.5"}, dir);
+    if (mp3.empty()) {
         std::fprintf(stderr, "bench_decode_host: could not make the stream\n");
         return 1;
     }
