@@ -393,7 +393,11 @@ TEST(SurroundMp3DecoderLogic, DescriptionWords) {
         EXPECT_EQ(request, 0);
     }
     smd::GetStreamInfo(&desc, h);
-    EXPECT_EQ(desc.word[0], 144000u) << "mean of the last 20 frame bitrates";
+    // Frames 0 to 20 were decoded: the mean of the last 20 frames' bitrates.
+    uint64_t sum = 0;
+    for (int i = 1; i <= 20; ++i)
+        sum += parts.script.frames[i].bitrate;
+    EXPECT_EQ(desc.word[W::kBitrate], sum / 20) << "mean of the last 20 frame bitrates";
     smd::Close(&h);
 }
 
