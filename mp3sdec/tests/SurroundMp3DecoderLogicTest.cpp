@@ -369,9 +369,19 @@ TEST(SurroundMp3DecoderLogic, DescriptionWords) {
     const uint8_t priming[10] = {};
     ASSERT_EQ(smd::Init(h, priming, 10, 0, 1, 1), smd::kOk);
     smd::GetStreamInfo(&desc, h);
-    const uint32_t expected[11] = {128000, 2, 2, 44100, 1000, 0, 0, 1, 0, 0, 1};
-    for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(desc.word[i], expected[i]) << i;
+    // After Init the words are the stream information's (bitrate, channels,
+    // rate, duration, flags), the output channels are the coded ones on the
+    // plain path, nothing is upmixed, and the scripted record is usable.
+    using W = StreamDescription;
+    const std::vector<uint32_t>& info = parts.block;
+    EXPECT_EQ(desc.word[W::kBitrate], info[0]);
+    EXPECT_EQ(desc.word[W::kChannels], info[1]);
+    EXPECT_EQ(desc.word[W::kOutputChannels], info[1]);
+    for (int i = W::kSampleRate; i <= W::kSeekable; ++i)
+        EXPECT_EQ(desc.word[i], info[i - 1]) << i;
+    EXPECT_EQ(desc.word[W::kSurroundFlags], 0u);
+    EXPECT_EQ(desc.word[W::kSurroundActive], 0u);
+    EXPECT_EQ(desc.word[W::kOriginalLength], 1u);
     std::vector<float> pcm(2304);
     std::vector<uint8_t> anc(16);
     int32_t request = 1;
@@ -383,7 +393,11 @@ TEST(SurroundMp3DecoderLogic, DescriptionWords) {
         EXPECT_EQ(request, 0);
     }
     smd::GetStreamInfo(&desc, h);
-    EXPECT_EQ(desc.word[0], 144000u) << "mean of the last 20 frame bitrates";
+    // Frames 0 to 20 were decoded: the mean of the last 20 frames' bitrates.
+    uint64_t sum = 0;
+    for (int i = 1; i <= 20; ++i)
+        sum += parts.script.frames[i].bitrate;
+    EXPECT_EQ(desc.word[W::kBitrate], sum / 20) << "mean of the last 20 frame bitrates";
     smd::Close(&h);
 }
 

@@ -24,6 +24,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -337,6 +338,40 @@ TEST(ReadThroughInterface, SeeksGiveTheSamplesOfOneStraightDecode) {
         const uint64_t step = c.spec.rate > 24000 ? 1152 : 576;
         for (uint64_t start = frames - 700; start >= step; start -= step)
             EXPECT_TRUE(expectRead(sweep, start, 700)) << "sweep at " << start;
+    }
+}
+
+// A read near the start, after reading further on, has no frames in front for
+// a restart of the decoder and re-opens the file. When the file is gone or no
+// longer MP3 by then, the re-open fails: the read reports a decode failure
+// and counts no frames, as do the reads after it, and the handle still closes.
+TEST(ReadThroughInterface, AFailedReopenWhileSeekingBackFailsTheRead) {
+    TempDir dir;
+    const std::string source = Lame("reopen", {44100, 2, "-b 128", 1.0});
+    const struct {
+        const char* name;
+        bool removed; // else overwritten with zeros
+    } cases[] = {{"removed", true}, {"overwritten", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(std::string(c.name) + ".mp3");
+        WriteFileBytes(path, ReadFileBytes(source));
+        Reader reader(path);
+        ASSERT_EQ(reader.openStatus, 0);
+        int32_t status = -1;
+        EXPECT_EQ(reader.Read(30000, 100, &status).size(), 200u);
+        EXPECT_EQ(status, 0);
+        if (c.removed)
+            std::filesystem::remove(path);
+        else
+            WriteFileBytes(path, Bytes(8192, 0));
+        for (uint64_t start : {10u, 0u, 20000u}) {
+            pylohost::HostReadRequest r(reader.session);
+            reader.Read(start, 100, &status, &r);
+            EXPECT_EQ(status, -9) << start;
+            EXPECT_EQ(r.framesRead, 0u) << start;
+        }
+        EXPECT_EQ(CheapSeeks(reader), 0u) << "the read restarted instead of re-opening";
     }
 }
 

@@ -261,6 +261,56 @@ TEST(Writer, AFailedWriteKeepsTheOldFile) {
     }
 }
 
+// A block whose frames cannot reach the disk is an encoding failure (-10):
+// one block of 30 s at 320 kbit/s is more than the stream's 1 MiB buffer
+// holds, so its bytes go to the full disk while it is written. End-write then
+// fails and leaves no file.
+TEST(Writer, ABlockThatCannotBeWrittenIsAnEncodingFailure) {
+    test::TempDir dir;
+    const std::string path = dir.File("full.mp3");
+    Writing w(path, 2, 32000, Settings(320000, 0, 4));
+    test::FileSizeLimit full(16384);
+    ASSERT_EQ(w.Begin(), 0);
+    EXPECT_EQ(w.Write(0, 30 * 32000), -10);
+    full.Lift();
+    EXPECT_EQ(w.End(), -1);
+    EXPECT_TRUE(FolderNames(dir).empty());
+}
+
+// The ID3v2 tag, the host's or the empty one, is written and flushed by
+// begin-write: a destination that takes no bytes fails it with the tag's
+// message, hands the host no writer and leaves the old file alone.
+TEST(Writer, ATagThatCannotBeWrittenFailsBeginWrite) {
+    struct Case {
+        const char* name;
+        bool hostTag;
+        std::u16string error;
+    };
+    const Case cases[] = {{"empty tag", false, u"Error writing empty MP3 ID3v2 tag."},
+                          {"host tag", true, u"Error writing MP3 ID3v2 tag."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string path = dir.File("old.mp3");
+        const Bytes old(100, 0x33);
+        test::WriteFileBytes(path, old);
+        Writing w(path, 2, 44100, Settings(128000, 0, 4));
+        if (c.hostTag) {
+            Bytes tag(300, 0x41);
+            std::memcpy(tag.data(), "ID3\x03\x00\x00\x00\x00\x02\x22", 10);
+            w.start.format.chunks = {{kId3v2, tag}};
+        }
+        test::FileSizeLimit full(0);
+        EXPECT_EQ(w.Begin(), -1);
+        full.Lift();
+        EXPECT_EQ(w.start.writer, nullptr);
+        ASSERT_EQ(w.sink.errors.size(), 1u);
+        EXPECT_EQ(w.sink.errors[0], c.error);
+        EXPECT_EQ(test::ReadFileBytes(path), old);
+        EXPECT_EQ(FolderNames(dir), std::set<std::string>{"old.mp3"});
+    }
+}
+
 TEST(Writer, RefusedSettingsLeaveTheOldFileAndReport) {
     struct Case {
         const char* name;
