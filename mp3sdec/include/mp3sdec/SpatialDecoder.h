@@ -1,5 +1,6 @@
 #pragma once
 #include "mp3sdec/SideInfoBitReader.h"
+#include "mp3sdec/SpatialDecoderInfo.h"
 #include "mp3sdec/SpatialParameterParser.h"
 #include "mp3sdec/UpmixSynthesis.h"
 
@@ -13,23 +14,6 @@
 #include <vector>
 
 namespace mp3sdec {
-
-// Configured types and frame types of the spatial decoder.
-enum SpatialType : int {
-    kTypeNotConfigured = 1,      // (frame) a surround frame arrived before any configuration
-    kTypePassThrough = 2,        // input channels copied into the first output slots
-    kTypeFallback = 4,           // (frame) configured, no usable side information: delayed input
-    kTypeStereoUpmix = 8,        // 5.1 from a stereo downmix
-    kTypeStereoUpmixFlagged = 9, // (frame) as 8, with an id-2 entry whose flag bit was 1
-    kTypeMonoDownmix = 16,       // (configured) a mono downmix: recognised, passed through
-};
-
-struct SpatialDecoderInfo {
-    uint32_t sampleRate = 0;
-    uint32_t maxChannels = 0;
-    int lastFrameType = 0;
-    int configuredType = 0;
-};
 
 // The decoder side of surround MP3: for each decoded MP3 frame it finds the
 // surround frame in the frame's ancillary bytes, cuts it out of the bytes
@@ -77,9 +61,7 @@ class SpatialDecoder {
 
   private:
     explicit SpatialDecoder(uint32_t maxChannels);
-    bool Configured() const {
-        return configured_ == kTypeStereoUpmix || configured_ == kTypeMonoDownmix;
-    }
+    bool Configured() const { return IsDelayedType(configured_); }
     bool SetUp();
     bool DecodeSideInfo(const float* input, bool unityGain, bool attenuateLowFrequency);
     bool WalkEntries(const float* input, float gain, bool& stopped);

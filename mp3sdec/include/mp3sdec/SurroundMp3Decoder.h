@@ -27,6 +27,10 @@ enum Result : int {
     kRequestRefused = 16
 };
 
+// The request word of DecodeFrame asking for 5.1 (honoured at 44,100 and
+// 48,000 Hz in mode 6); it comes back 1 while frames are upmixed, else 0.
+constexpr int32_t kRequestUpmix = 1;
+
 // Largest priming run Init takes.
 constexpr uint32_t kMaxPrimingBytes = 32768;
 // Samples per channel of the largest frame, and the PCM capacity per channel
