@@ -17,7 +17,7 @@ float Mp3StreamInfo::FrameMs() const {
     const uint32_t rate = record_.samplesPerSecond;
     if (rate == 0)
         return 0.0f;
-    return static_cast<float>(SamplesPerFrameForRate(rate)) / static_cast<float>(rate) * 1000.0f;
+    return static_cast<float>(VbrHeaderSamplesPerFrame(rate)) / static_cast<float>(rate) * 1000.0f;
 }
 
 bool Mp3StreamInfo::Parse(const uint8_t* bytes, size_t size, uint32_t streamLength) {
