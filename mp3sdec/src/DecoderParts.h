@@ -1,8 +1,8 @@
 #pragma once
+#include "SpatialDecoderInfo.h"
 #include "mp3core/CoreStatus.h"
 #include "mp3core/Mp3Core.h"
 #include "mp3sdec/Mp3StreamInfo.h"
-#include "mp3sdec/SpatialDecoderInfo.h"
 
 #include <cstdint>
 #include <memory>

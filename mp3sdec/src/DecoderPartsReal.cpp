@@ -2,7 +2,7 @@
 // the spatial decoder behind the small interfaces the handle uses.
 #include "DecoderParts.h"
 
-#include "mp3sdec/SpatialDecoder.h"
+#include "SpatialDecoder.h"
 
 #include <algorithm>
 

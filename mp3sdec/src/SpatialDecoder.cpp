@@ -1,4 +1,4 @@
-#include "mp3sdec/SpatialDecoder.h"
+#include "SpatialDecoder.h"
 
 #include "mp3ssyntax/SurroundFrame.h"
 

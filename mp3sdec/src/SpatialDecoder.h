@@ -1,8 +1,8 @@
 #pragma once
-#include "mp3sdec/SideInfoBitReader.h"
-#include "mp3sdec/SpatialDecoderInfo.h"
-#include "mp3sdec/SpatialParameterParser.h"
-#include "mp3sdec/UpmixSynthesis.h"
+#include "SideInfoBitReader.h"
+#include "SpatialDecoderInfo.h"
+#include "SpatialParameterParser.h"
+#include "UpmixSynthesis.h"
 
 #include "mp3ssyntax/SpatialHeader.h"
 
