@@ -46,7 +46,8 @@ class SpatialDecoder {
     // One MP3 frame: `inputCount` interleaved samples of the input channels
     // and the frame's ancillary bytes in; `*outCount` interleaved samples of
     // maxChannels channels out, and the ancillary bytes without the surround
-    // frame. outputType 8 asks for the upmix, 2 for pass-through. 0; 1 when
+    // frame. outputType kTypeStereoUpmix asks for the upmix, kTypePassThrough
+    // for pass-through. 0; 1 when
     // the output does not fit (`*outCount` 0).
     int DecodeFrame(const float* input, size_t inputCount, const uint8_t* ancillary,
                     size_t ancillaryCount, float* output, size_t outputCapacity, size_t* outCount,

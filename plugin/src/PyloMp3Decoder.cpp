@@ -74,7 +74,7 @@ void PyloMp3Decoder::Reset() {
     compressed_.clear();
     samples_.clear();
     ancillary_.clear();
-    request_ = 1;
+    request_ = smd::kRequestUpmix;
     headerFrames_ = 0;
     trimDelay_ = trimLength_ = 0;
     trimming_ = false;
@@ -249,7 +249,7 @@ bool PyloMp3Decoder::DecodeFrame(int32_t* framesDecoded) {
     BufferedInput(&bytes, &count);
     if (count <= 0)
         smd::SetEndOfInput(codec_);
-    // The codec leaves its out words alone at the end of the stream.
+    // The codec leaves the sample and ancillary counts alone at the end of the stream.
     int32_t taken = 0, sampleCount = 0, ancillaryCount = 0;
     int result;
     {

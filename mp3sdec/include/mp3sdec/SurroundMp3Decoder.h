@@ -46,7 +46,7 @@ int EnableLengthTrim(Handle* handle, int on);
 // Feeds `inCount` bytes (none with null/0) and delivers at most one frame of
 // interleaved float PCM. `pcmCapacity` and `*pcmCount` count samples over all
 // channels; `ancillaryCapacity` bounds the ancillary bytes written. On result
-// 15 (end of stream) no out word is written.
+// 15 (end of stream) the sample and ancillary counts are not written.
 int DecodeFrame(Handle* handle, const uint8_t* in, int32_t inCount, int32_t* bytesTaken, float* pcm,
                 int32_t pcmCapacity, int32_t* pcmCount, int32_t* request, int unityGain,
                 int lfeAttenuation, uint8_t* ancillary, int32_t ancillaryCapacity,
