@@ -24,6 +24,10 @@ constexpr bool IsDelayedType(int configuredType) {
     return configuredType == kTypeStereoUpmix || configuredType == kTypeMonoDownmix;
 }
 
+// Samples per channel by which a configured decoder's output lags its input:
+// the delay line in front of the upmix holds one granule.
+constexpr uint32_t kSpatialLatency = 576;
+
 struct SpatialDecoderInfo {
     uint32_t sampleRate = 0;
     uint32_t maxChannels = 0;

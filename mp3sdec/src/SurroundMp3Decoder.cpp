@@ -22,11 +22,10 @@ namespace {
 
 constexpr int32_t kFrameBytes = static_cast<int32_t>(core::kMp3CoreMaxFrameBytes);
 constexpr int32_t kFrameFloats = kFrameBytes / 4;
-constexpr int32_t kAncillaryBytes = 4096;  // largest ancillary run plus its end byte
-constexpr int kPrescanDecodeLimit = 4096;  // decode calls a priming pass may make
-constexpr uint32_t kSurroundLatency = 576; // delay line in front of the upmix
-constexpr int kSurroundChannels = 6;       // 5.1 output
-constexpr int kUpmixDelayMs = 27;          // surround delays of an upmix the caller asks for
+constexpr int32_t kAncillaryBytes = 4096; // largest ancillary run plus its end byte
+constexpr int kPrescanDecodeLimit = 4096; // decode calls a priming pass may make
+constexpr int kSurroundChannels = 6;      // 5.1 output
+constexpr int kUpmixDelayMs = 27;         // surround delays of an upmix the caller asks for
 
 } // namespace
 
@@ -246,15 +245,20 @@ bool TrimOn(const Handle* h) {
     return h->trimEnabled && h->trim && mp3sdec::TrimRecordValid(h->trim->delay, h->trim->length);
 }
 
+// Requests with bit 3 set, for a headphone renderer.
+bool IsRenderingRequest(int32_t request) {
+    return request == 8 || request == 10 || request == 12;
+}
+
 // The output type the spatial decoder is asked for: the upmix for request 1,
-// the configured type for the rendering requests 8, 10 and 12, else pass-through.
+// the configured type for a rendering request, else pass-through.
 int OutputType(Handle* h, int32_t request) {
     if (request == kRequestUpmix) {
         if (h->description->word[StreamDescription::kSurroundActive] != 1)
             h->spatial->SetDelays(kUpmixDelayMs, kUpmixDelayMs);
         return mp3sdec::kTypeStereoUpmix;
     }
-    if (request == 8 || request == 10 || request == 12)
+    if (IsRenderingRequest(request))
         return h->spatial->Info().configuredType;
     return mp3sdec::kTypePassThrough;
 }
@@ -311,7 +315,8 @@ int DeliverSurround(Handle* h, const FrameResult& next, const CallerOutput& out)
         // Everything a configured spatial decoder delivers has passed its delay
         // line, upmixed or not: the first output drops that latency as well.
         const bool delayed = mp3sdec::IsDelayedType(info.configuredType);
-        const uint32_t extra = (outChannels == kSurroundChannels && delayed) ? kSurroundLatency : 0;
+        const uint32_t extra =
+            (outChannels == kSurroundChannels && delayed) ? mp3sdec::kSpatialLatency : 0;
         mp3sdec::TrimOutput(*h->trim, out.pcm, out.pcmCount, outChannels, extra);
     }
     if (h->endOfStream || next.status == cs::kSyncLost)
