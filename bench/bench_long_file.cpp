@@ -7,6 +7,7 @@
 #include "LameFiles.h"
 #include "RunCommand.h"
 #include "plugin/PyloInterface.h"
+#include "pylo/host/PyloEntry.h"
 #include "pylohost/HostFileFormat.h"
 #include "pylohost/HostRequests.h"
 #include "zorcore/UString.h"
@@ -36,13 +37,14 @@ class ModuleRead {
   public:
     explicit ModuleRead(const std::string& path) {
         open_.path = zorcore::FromUtf8(path);
-        ok_ =
-            PyloInterface(5, nullptr, static_cast<pylo::host::OpenRequest*>(&open_)) == 0 &&
-            PyloInterface(6, open_.readHandle, static_cast<pylo::host::FileFormat*>(&format_)) == 0;
+        ok_ = PyloInterface(pylo::host::kSelectorOpenForRead, nullptr,
+                            static_cast<pylo::host::OpenRequest*>(&open_)) == 0 &&
+              PyloInterface(pylo::host::kSelectorDescribeFile, open_.readHandle,
+                            static_cast<pylo::host::FileFormat*>(&format_)) == 0;
     }
     ~ModuleRead() {
         if (open_.readHandle)
-            PyloInterface(12, open_.readHandle, nullptr);
+            PyloInterface(pylo::host::kSelectorCloseReader, open_.readHandle, nullptr);
     }
     bool Ok() const { return ok_; }
     // Frames delivered from `start`, or -1 on a failed read.
@@ -52,7 +54,8 @@ class ModuleRead {
         r.frameCount = count;
         r.buffers.assign(static_cast<size_t>(format_.channelCount),
                          std::vector<float>(static_cast<size_t>(count)));
-        if (PyloInterface(7, open_.readHandle, static_cast<pylo::host::ReadRequest*>(&r)) != 0)
+        if (PyloInterface(pylo::host::kSelectorReadSamples, open_.readHandle,
+                          static_cast<pylo::host::ReadRequest*>(&r)) != 0)
             return -1;
         return static_cast<int64_t>(r.framesRead);
     }

@@ -6,6 +6,7 @@
 #include "BenchCommands.h"
 #include "RecordingHost.h"
 #include "plugin/PyloMp3Interface.h"
+#include "pylo/host/PyloEntry.h"
 #include "zorcore/UString.h"
 
 #include <chrono>
@@ -55,7 +56,7 @@ double TimeWrite(const std::string& path, const std::vector<std::vector<uint8_t>
     start.path = zorcore::FromUtf8(path);
     pylo::PyloMp3Interface module;
     const auto begin = std::chrono::steady_clock::now();
-    if (module.DispatchSelector(17, nullptr, &start) != 0)
+    if (module.DispatchSelector(pylo::host::kSelectorBeginWrite, nullptr, &start) != 0)
         return -1;
     for (size_t at = 0; at < frames; at += kBlockFrames) {
         pylo::test::RecordingBlock block;
@@ -66,11 +67,11 @@ double TimeWrite(const std::string& path, const std::vector<std::vector<uint8_t>
             block.channelData.emplace_back(channel.begin() + at * sizeof(float),
                                            channel.begin() +
                                                (at + block.frameCount) * sizeof(float));
-        if (module.DispatchSelector(18, start.writer, &block) != 0)
+        if (module.DispatchSelector(pylo::host::kSelectorWriteSamples, start.writer, &block) != 0)
             return -1;
     }
     pylo::test::RecordingWriteEnd end;
-    if (module.DispatchSelector(19, start.writer, &end) != 0)
+    if (module.DispatchSelector(pylo::host::kSelectorEndWrite, start.writer, &end) != 0)
         return -1;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }

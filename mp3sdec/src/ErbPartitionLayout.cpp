@@ -1,6 +1,6 @@
 // Compiled once per vector target for the per-bin part of the stationarity;
 // the best target the processor runs is used.
-#include "mp3sdec/ErbPartitionLayout.h"
+#include "ErbPartitionLayout.h"
 
 #include "pylo/vector/VectorTarget.h"
 

@@ -1,4 +1,4 @@
-#include "mp3sdec/ErbPartitionLayout.h"
+#include "ErbPartitionLayout.h"
 
 #include "pylo/vector/VectorTarget.h"
 

@@ -4,8 +4,8 @@
 // the first frame).
 #include "EncoderTestSupport.h"
 #include "HandleRunner.h"
+#include "SpatialDecoder.h"
 #include "ZeroedSurroundFrame.h"
-#include "mp3sdec/SpatialDecoder.h"
 #include "mp3senc/OriginalLengthRecord.h"
 #include "mp3ssyntax/SurroundFrame.h"
 

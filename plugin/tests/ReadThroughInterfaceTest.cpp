@@ -15,6 +15,7 @@
 #include "plugin/PyloHandle.h"
 #include "plugin/PyloInterface.h"
 #include "plugin/PyloMp3Decoder.h"
+#include "pylo/host/PyloEntry.h"
 #include "pylohost/HostFileFormat.h"
 #include "pylohost/HostRequests.h"
 #include "zorcore/UString.h"
@@ -41,17 +42,19 @@ class Reader {
   public:
     explicit Reader(const std::string& path) {
         open.path = zorcore::FromUtf8(path);
-        openStatus = PyloInterface(5, nullptr, static_cast<pylo::host::OpenRequest*>(&open));
+        openStatus = PyloInterface(pylo::host::kSelectorOpenForRead, nullptr,
+                                   static_cast<pylo::host::OpenRequest*>(&open));
         if (openStatus == 0)
             Describe();
     }
     ~Reader() {
         if (open.readHandle)
-            PyloInterface(12, open.readHandle, nullptr);
+            PyloInterface(pylo::host::kSelectorCloseReader, open.readHandle, nullptr);
     }
     int32_t Describe() {
         format.chunks.clear();
-        return PyloInterface(6, open.readHandle, static_cast<pylo::host::FileFormat*>(&format));
+        return PyloInterface(pylo::host::kSelectorDescribeFile, open.readHandle,
+                             static_cast<pylo::host::FileFormat*>(&format));
     }
     // Interleaved samples of [start, start + count); status in `status`.
     std::vector<float> Read(uint64_t start, int32_t count, int32_t* status = nullptr,
@@ -63,8 +66,8 @@ class Reader {
         const int channels = format.channelCount;
         r.buffers.assign(static_cast<size_t>(channels),
                          std::vector<float>(static_cast<size_t>(count)));
-        const int32_t s =
-            PyloInterface(7, open.readHandle, static_cast<pylo::host::ReadRequest*>(&r));
+        const int32_t s = PyloInterface(pylo::host::kSelectorReadSamples, open.readHandle,
+                                        static_cast<pylo::host::ReadRequest*>(&r));
         if (status)
             *status = s;
         if (s != 0 && firstFailure == 0)
@@ -93,8 +96,8 @@ class Reader {
         r.kind = kind;
         r.offset = offset;
         r.buffer.assign(static_cast<size_t>(count), 0);
-        const int32_t s =
-            PyloInterface(10, open.readHandle, static_cast<pylo::host::RegionReadRequest*>(&r));
+        const int32_t s = PyloInterface(pylo::host::kSelectorReadTagRegion, open.readHandle,
+                                        static_cast<pylo::host::RegionReadRequest*>(&r));
         if (bytes)
             *bytes = r.buffer;
         return s;
@@ -700,9 +703,9 @@ TEST(ReadThroughInterface, MissingChannelBufferIsRefused) {
     request.startFrame = 0;
     request.frameCount = 100;
     request.buffers.assign(1, std::vector<float>(100)); // channel 1 has no buffer
-    EXPECT_EQ(
-        PyloInterface(7, reader.open.readHandle, static_cast<pylo::host::ReadRequest*>(&request)),
-        -9);
+    EXPECT_EQ(PyloInterface(pylo::host::kSelectorReadSamples, reader.open.readHandle,
+                            static_cast<pylo::host::ReadRequest*>(&request)),
+              -9);
     EXPECT_EQ(request.framesRead, 0u);
 }
 

@@ -8,6 +8,7 @@
 #include "plugin/BitrateTable.h"
 #include "plugin/PyloMp3Interface.h"
 #include "plugin/PyloMp3PrivateSettings.h"
+#include "pylo/host/PyloEntry.h"
 #include "zorcore/UString.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,8 @@ struct Writing {
         start.path = zorcore::FromUtf8(path);
     }
     int32_t Begin() {
-        const int32_t status = interface.DispatchSelector(17, nullptr, &start);
+        const int32_t status =
+            interface.DispatchSelector(pylo::host::kSelectorBeginWrite, nullptr, &start);
         handle = static_cast<PyloHandle<PyloMp3Encoder>*>(start.writer);
         return status;
     }
@@ -74,12 +76,13 @@ struct Writing {
             // At least one sample: an empty array reads as a missing channel.
             block.channelData.push_back(
                 Sine16(std::max<size_t>(frames, 1), start.format.sampleRate, 440.0 * (c + 1)));
-        return interface.DispatchSelector(18, handle, &block);
+        return interface.DispatchSelector(pylo::host::kSelectorWriteSamples, handle, &block);
     }
     int32_t End(std::vector<test::MetadataChunk> chunks = {}) {
         RecordingWriteEnd end;
         end.format.chunks = std::move(chunks);
-        const int32_t status = interface.DispatchSelector(19, handle, &end);
+        const int32_t status =
+            interface.DispatchSelector(pylo::host::kSelectorEndWrite, handle, &end);
         handle = nullptr;
         return status;
     }
@@ -381,12 +384,13 @@ TEST(Writer, BlocksOutOfOrderOrUnreadableAreRefused) {
     missing.position = 1000;
     missing.frameCount = 10;
     missing.channelData = {Sine16(10, 44100, 440), {}};
-    EXPECT_EQ(w.interface.DispatchSelector(18, w.handle, &missing), -6);
+    EXPECT_EQ(w.interface.DispatchSelector(pylo::host::kSelectorWriteSamples, w.handle, &missing),
+              -6);
     RecordingBlock huge;
     huge.position = 1000;
     huge.frameCount = uint64_t{1} << 32;
     huge.channelData = {Bytes(2), Bytes(2)};
-    EXPECT_EQ(w.interface.DispatchSelector(18, w.handle, &huge), -6);
+    EXPECT_EQ(w.interface.DispatchSelector(pylo::host::kSelectorWriteSamples, w.handle, &huge), -6);
     EXPECT_EQ(w.Write(1000, 1000), 0);
     ASSERT_EQ(w.End(), 0);
     EXPECT_GE(FindRecord(test::ReadFileBytes(path), 2000), 32);
