@@ -36,7 +36,7 @@ test-asan: deps
 test-tsan: deps
 	cmake -S . -B $(TSAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYLO_TSAN=ON
 	cmake --build $(TSAN) -j $(JOBS) --target concurrent_files_tests
-	cd $(TSAN) && ctest --output-on-failure -R '^concurrent_files_tests$$'
+	cd $(TSAN) && ctest --output-on-failure -R '^concurrent_files_tests\.'
 
 test-fuzz: deps
 	cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYLO_FUZZ=ON \

@@ -6,13 +6,11 @@
 #include <mp3core/Mp3Core.h>
 
 #include "BenchCommands.h"
-#include "FileBytes.h"
-
-#include <mpg123.h>
+#include "LameFiles.h"
+#include "Mpg123Reference.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -39,15 +37,10 @@ const BenchStream kStreams[] = {
 };
 
 std::vector<uint8_t> MakeStream(const BenchStream& s, int index) {
-    const std::string base = "/tmp/pylo_bench_core_" + std::to_string(index);
-    const std::string cmd = "sox -n -r " + std::to_string(s.rate) + " -c " +
-                            std::to_string(s.channels) + " -b 16 " + base +
-                            ".wav synth 30 pinknoise sine 440 sine 3000 gain -6 2>/dev/null && "
-                            "lame --quiet " +
-                            s.lameOptions + " " + base + ".wav " + base + ".mp3";
-    if (std::system(cmd.c_str()) != 0)
-        return {};
-    return pylo::test::ReadFileBytesOrEmpty(base + ".mp3");
+    return pylo::test::LameStream({"bench_core_" + std::to_string(index), s.lameOptions, 30.0,
+                                   static_cast<unsigned>(s.rate), static_cast<unsigned>(s.channels),
+                                   "pinknoise sine 440 sine 3000 gain -6"},
+                                  pylo::bench::BuildDir() + "/bench-data");
 }
 
 // Returns decoded samples (all channels), or 0 on failure.
@@ -61,22 +54,9 @@ size_t DecodeOurs(const std::vector<uint8_t>& data) {
     return samples;
 }
 
+// The peer's decode of the test support (its output collected).
 size_t DecodePeer(const std::vector<uint8_t>& data) {
-    int err = 0;
-    mpg123_handle* mh = mpg123_new(nullptr, &err);
-    mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
-    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET, 0);
-    mpg123_open_feed(mh);
-    std::vector<unsigned char> out(1 << 16);
-    size_t samples = 0, done = 0;
-    int rc = mpg123_decode(mh, data.data(), data.size(), out.data(), out.size(), &done);
-    samples += done / 4;
-    while (rc != MPG123_ERR && rc != MPG123_NEED_MORE) {
-        rc = mpg123_decode(mh, nullptr, 0, out.data(), out.size(), &done);
-        samples += done / 4;
-    }
-    mpg123_delete(mh);
-    return samples;
+    return pylo::test::DecodeWithMpg123(data).samples.size();
 }
 
 // Processor time of this thread, so that time the scheduler gives to other
@@ -96,7 +76,6 @@ template <typename F> double Seconds(F&& f, size_t& samples) {
 } // namespace
 
 int main() {
-    mpg123_init();
     int status = 0;
     int index = 0;
     for (const BenchStream& s : kStreams) {
@@ -127,6 +106,5 @@ int main() {
         if (ours == 0 || peer == 0)
             status = 1;
     }
-    mpg123_exit();
     return status;
 }

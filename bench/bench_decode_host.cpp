@@ -3,6 +3,7 @@
 // process: several runs taken in turn, so that load from elsewhere on the
 // machine hits both alike, and the medians of the times and of the ratios.
 #include "BenchCommands.h"
+#include "LameFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +14,6 @@ namespace {
 
 using pylo::bench::BuildDir;
 using pylo::bench::Median;
-using pylo::bench::Run;
 using pylo::bench::Time;
 
 constexpr int kRuns = 9;
@@ -23,12 +23,9 @@ constexpr int kRuns = 9;
 int main() {
     const std::string build = BuildDir();
     const std::string dir = build + "/bench-data";
-    const std::string wav = dir + "/decode_source.wav";
-    const std::string mp3 = dir + "/decode_source.mp3";
-    if (!Run("mkdir -p '" + dir + "'") ||
-        !Run("test -s '" + mp3 + "' || (sox -n -r 44100 -c 2 -b 16 '" + wav +
-             "' synth 120 sine 100-8000 sine 440 vol 0.5 && lame --quiet -b 192 '" + wav + "' '" +
-             mp3 + "')")) {
+    const std::string mp3 = pylo::test::LameFile(
+        {"decode_source", "-b 192", 120.0, 44100, 2, "sine 100-8000 sine 440 vol 0.5"}, dir);
+    if (mp3.empty()) {
         std::fprintf(stderr, "bench_decode_host: could not make the stream\n");
         return 1;
     }

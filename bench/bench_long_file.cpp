@@ -4,8 +4,10 @@
 // behind the current frame, and right after opening, so far ahead) and as
 // `pylo-host decode --start`; and the peak memory of `mp3tool decode` and of
 // `pylo-host encode` on 20 minutes. One run each.
+#include "LameFiles.h"
 #include "RunCommand.h"
 #include "plugin/PyloInterface.h"
+#include "pylo/host/PyloEntry.h"
 #include "pylohost/HostFileFormat.h"
 #include "pylohost/HostRequests.h"
 #include "zorcore/UString.h"
@@ -35,13 +37,14 @@ class ModuleRead {
   public:
     explicit ModuleRead(const std::string& path) {
         open_.path = zorcore::FromUtf8(path);
-        ok_ =
-            PyloInterface(5, nullptr, static_cast<pylo::host::OpenRequest*>(&open_)) == 0 &&
-            PyloInterface(6, open_.readHandle, static_cast<pylo::host::FileFormat*>(&format_)) == 0;
+        ok_ = PyloInterface(pylo::host::kSelectorOpenForRead, nullptr,
+                            static_cast<pylo::host::OpenRequest*>(&open_)) == 0 &&
+              PyloInterface(pylo::host::kSelectorDescribeFile, open_.readHandle,
+                            static_cast<pylo::host::FileFormat*>(&format_)) == 0;
     }
     ~ModuleRead() {
         if (open_.readHandle)
-            PyloInterface(12, open_.readHandle, nullptr);
+            PyloInterface(pylo::host::kSelectorCloseReader, open_.readHandle, nullptr);
     }
     bool Ok() const { return ok_; }
     // Frames delivered from `start`, or -1 on a failed read.
@@ -51,7 +54,8 @@ class ModuleRead {
         r.frameCount = count;
         r.buffers.assign(static_cast<size_t>(format_.channelCount),
                          std::vector<float>(static_cast<size_t>(count)));
-        if (PyloInterface(7, open_.readHandle, static_cast<pylo::host::ReadRequest*>(&r)) != 0)
+        if (PyloInterface(pylo::host::kSelectorReadSamples, open_.readHandle,
+                          static_cast<pylo::host::ReadRequest*>(&r)) != 0)
             return -1;
         return static_cast<int64_t>(r.framesRead);
     }
@@ -100,16 +104,12 @@ int main(int, char** argv) {
     const fs::path build = fs::absolute(argv[0]).parent_path().parent_path();
     const fs::path dir = build / "bench-data";
     fs::create_directories(dir);
-    const std::string mp3 = (dir / "long_320.mp3").string();
+    // 20 minutes of a sweep and a tone, as an MP3 file and as a wave file.
+    const std::string signal = "sine 100-8000 sine 440 vol 0.5";
+    const std::string mp3 = pylo::test::LameFile(
+        {"long_320", "-b 320", double(kSeconds), 44100, 2, signal}, dir.string());
     const std::string wav = (dir / "long.wav").string();
-    // 20 minutes of a sweep and a tone, to a file or ("-t wav -") a pipe.
-    const auto synth = [](const std::string& out) {
-        return "sox -q -R -n -r 44100 -c 2 -b 16 " + out + " synth " + std::to_string(kSeconds) +
-               " sine 100-8000 sine 440 vol 0.5";
-    };
-    if (!fs::exists(mp3) &&
-        RunCommand(synth("-t wav -") + " | lame --quiet -b 320 - " + ShellQuote(mp3)).exitCode !=
-            0) {
+    if (mp3.empty()) {
         std::fprintf(stderr, "bench_long_file: could not make the stream\n");
         return 1;
     }
@@ -159,7 +159,9 @@ int main(int, char** argv) {
     const long decodeKib = PeakKib(ShellQuote((build / "tools" / "mp3tool").string()) + " decode " +
                                    ShellQuote(mp3) + " " + ShellQuote((dir / "long.f32").string()));
     fs::remove(dir / "long.f32");
-    if (RunCommand(synth(ShellQuote(wav))).exitCode != 0)
+    if (RunCommand("sox -q -R -n -r 44100 -c 2 -b 16 " + ShellQuote(wav) + " synth " +
+                   std::to_string(kSeconds) + " " + signal)
+            .exitCode != 0)
         return 1;
     const long encodeKib =
         PeakKib(host + " encode " + ShellQuote(wav) + " " +

@@ -1,5 +1,5 @@
 // Time of the spatial decoder's 5.1 upmix per MP3 frame (two granules).
-#include "mp3sdec/SpatialDecoder.h"
+#include "SpatialDecoder.h"
 
 #include "SurroundTestWriter.h"
 

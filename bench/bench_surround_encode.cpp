@@ -2,10 +2,11 @@
 // bitrate: both timed from begin-write to end-write, in process, with the
 // samples already in memory (reading a wave file is not the encoder's work);
 // then the real-time factor of `pylo-host decode` reading the 5.1 file back
-// with the upmix.
+// with the upmix (median of a few runs).
 #include "BenchCommands.h"
 #include "RecordingHost.h"
 #include "plugin/PyloMp3Interface.h"
+#include "pylo/host/PyloEntry.h"
 #include "zorcore/UString.h"
 
 #include <chrono>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int32_t kRate = 48000;
 constexpr double kSeconds = 30.0;
+constexpr int kDecodeRuns = 5;
 constexpr size_t kBlockFrames = 4096;
 constexpr const char16_t* kSettings =
     u"BitsPerSecond:0:192000;CompressionQuality:0:4;CompressionType:0:0;";
@@ -54,7 +56,7 @@ double TimeWrite(const std::string& path, const std::vector<std::vector<uint8_t>
     start.path = zorcore::FromUtf8(path);
     pylo::PyloMp3Interface module;
     const auto begin = std::chrono::steady_clock::now();
-    if (module.DispatchSelector(17, nullptr, &start) != 0)
+    if (module.DispatchSelector(pylo::host::kSelectorBeginWrite, nullptr, &start) != 0)
         return -1;
     for (size_t at = 0; at < frames; at += kBlockFrames) {
         pylo::test::RecordingBlock block;
@@ -65,11 +67,11 @@ double TimeWrite(const std::string& path, const std::vector<std::vector<uint8_t>
             block.channelData.emplace_back(channel.begin() + at * sizeof(float),
                                            channel.begin() +
                                                (at + block.frameCount) * sizeof(float));
-        if (module.DispatchSelector(18, start.writer, &block) != 0)
+        if (module.DispatchSelector(pylo::host::kSelectorWriteSamples, start.writer, &block) != 0)
             return -1;
     }
     pylo::test::RecordingWriteEnd end;
-    if (module.DispatchSelector(19, start.writer, &end) != 0)
+    if (module.DispatchSelector(pylo::host::kSelectorEndWrite, start.writer, &end) != 0)
         return -1;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
@@ -94,17 +96,26 @@ int main() {
         std::fprintf(stderr, "bench_surround_encode: a write failed\n");
         return 1;
     }
-    const double decode = pylo::bench::Time("'" + build + "/host/pylo-host' decode '" +
-                                            surroundFile + "' '" + dir + "/surround_decoded.wav'");
-    if (decode < 0) {
-        std::fprintf(stderr, "bench_surround_encode: the decode failed\n");
-        return 1;
+    // The decode is a whole process: one untimed run, then the median of a few.
+    const std::string decodeCommand = "'" + build + "/host/pylo-host' decode '" + surroundFile +
+                                      "' '" + dir + "/surround_decoded.wav'";
+    std::vector<double> decodes;
+    for (int run = 0; run <= kDecodeRuns; ++run) {
+        const double t = pylo::bench::Time(decodeCommand);
+        if (t < 0) {
+            std::fprintf(stderr, "bench_surround_encode: the decode failed\n");
+            return 1;
+        }
+        if (run > 0)
+            decodes.push_back(t);
     }
+    const double decode = pylo::bench::Median(decodes);
     std::printf("input: %.0f s at %d Hz, 192 kbit/s CBR\n", kSeconds, kRate);
     std::printf("5.1 write: %.3f s\n", surround);
     std::printf("stereo write: %.3f s\n", stereo);
     std::printf("ratio (5.1 time / stereo time): %.2f\n", surround / stereo);
-    std::printf("5.1 decode with upmix (pylo-host decode): %.3f s\n", decode);
+    std::printf("5.1 decode with upmix (pylo-host decode), median of %d: %.3f s\n", kDecodeRuns,
+                decode);
     std::printf("5.1 decode real-time factor: %.1f\n", kSeconds / decode);
     return 0;
 }

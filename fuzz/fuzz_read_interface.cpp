@@ -5,6 +5,7 @@
 #include "pylo/host/FileFormat.h"
 #include "pylo/host/MessageSink.h"
 #include "pylo/host/OpenRequest.h"
+#include "pylo/host/PyloEntry.h"
 #include "pylo/host/ReadRequest.h"
 #include "pylo/host/RegionReadRequest.h"
 
@@ -121,22 +122,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Sink sink;
     Open open(std::u16string(path.begin(), path.end()), &sink);
-    if (PyloInterface(5, nullptr, &open) != 0 || !open.reader)
+    if (PyloInterface(pylo::host::kSelectorOpenForRead, nullptr, &open) != 0 || !open.reader)
         return 0;
     Format format;
-    PyloInterface(6, open.reader, &format);
+    PyloInterface(pylo::host::kSelectorDescribeFile, open.reader, &format);
     const int32_t channels = format.channels > 0 && format.channels <= 6 ? format.channels : 6;
     // Forwards, further forwards, then back to an earlier position.
     const uint64_t starts[3] = {static_cast<uint64_t>(plan & 7) * 300,
                                 static_cast<uint64_t>(plan >> 3) * 1500, 17};
     for (uint64_t start : starts) {
         Read read(start, 2000, channels);
-        PyloInterface(7, open.reader, &read);
+        PyloInterface(pylo::host::kSelectorReadSamples, open.reader, &read);
     }
     Region trailer(1, tagCount & 0x7F), tag(2, tagCount);
-    PyloInterface(10, open.reader, &trailer);
-    PyloInterface(10, open.reader, &tag);
-    PyloInterface(12, open.reader, nullptr);
+    PyloInterface(pylo::host::kSelectorReadTagRegion, open.reader, &trailer);
+    PyloInterface(pylo::host::kSelectorReadTagRegion, open.reader, &tag);
+    PyloInterface(pylo::host::kSelectorCloseReader, open.reader, nullptr);
     std::remove(path.c_str());
     return 0;
 }

@@ -1,7 +1,7 @@
 // Side-information parsing and upmix from arbitrary payloads in frames with a
 // valid head: the decoder configures or passes through, never reads past its
 // input and only ever produces finite samples.
-#include "mp3sdec/SpatialDecoder.h"
+#include "SpatialDecoder.h"
 
 #include "mp3ssyntax/SurroundFrame.h"
 

@@ -1,6 +1,6 @@
 // Frame search over arbitrary ancillary bytes: the bytes handed back never
 // exceed their buffer, and a found frame is cut out exactly.
-#include "mp3sdec/SpatialDecoder.h"
+#include "SpatialDecoder.h"
 
 #include "mp3ssyntax/SurroundFrame.h"
 

@@ -1,5 +1,6 @@
 #include "FileBytes.h"
 #include "Id3Fixture.h"
+#include "LameFiles.h"
 #include "RunCommand.h"
 #include "TestPaths.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 using pylo::test::Bytes;
 using pylo::test::RunCommand;
-using pylo::test::RunQuiet;
 using pylo::test::ShellQuote;
 
 std::string Tool() {
@@ -30,17 +30,14 @@ unsigned long FramesOf(const std::string& out) {
 // channels, sample frames and the statuses it saw.
 TEST(CoreDecodeTool, DecodesAProtectedStreamAndCountsStatuses) {
     const std::string dir = ::testing::TempDir();
-    const std::string wav = dir + "/tool_in.wav", mp3 = dir + "/tool_in.mp3";
-    const std::string f32 = dir + "/tool_out.f32";
-    ASSERT_TRUE(RunQuiet("sox -R -n -r 48000 -c 2 -b 16 " + ShellQuote(wav) +
-                         " synth 1 sine 700 && lame --quiet -t -p -b 160 " + ShellQuote(wav) + " " +
-                         ShellQuote(mp3)));
+    const std::string mp3 = dir + "/tool_in.mp3", f32 = dir + "/tool_out.f32";
+    Bytes stream = pylo::test::LameStream({"tool_in", "-t -p -b 160", 1.0, 48000, 2, "sine 700"});
+    ASSERT_FALSE(stream.empty());
     // Break the CRC of one frame in the middle (frames are 480 bytes): it is
     // reported and concealed.
-    std::fstream file(mp3, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(480 * 20 + 9);
-    file.put(0x5A);
-    file.close();
+    ASSERT_GT(stream.size(), 480u * 21);
+    stream[480 * 20 + 9] = 0x5A;
+    pylo::test::WriteFileBytes(mp3, stream);
     const auto run = RunCommand(Tool() + " core-decode " + ShellQuote(mp3) + " " + ShellQuote(f32));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string& out = run.output;
@@ -63,14 +60,14 @@ TEST(CoreDecodeTool, DecodesAProtectedStreamAndCountsStatuses) {
 // another stream: the output is the untagged file's.
 TEST(CoreDecodeTool, SkipsTheId3v2Tag) {
     const std::string dir = ::testing::TempDir();
-    const std::string wav = dir + "/tag_in.wav", mp3 = dir + "/tag_in.mp3";
-    const std::string decoy = dir + "/tag_decoy.mp3", tagged = dir + "/tag_tagged.mp3";
-    ASSERT_TRUE(RunQuiet("sox -R -n -r 44100 -c 2 -b 16 " + ShellQuote(wav) +
-                         " synth 0.5 sine 500 && lame --quiet -t -b 128 " + ShellQuote(wav) + " " +
-                         ShellQuote(mp3) + " && lame --quiet -t -m m -b 64 " + ShellQuote(wav) +
-                         " " + ShellQuote(decoy)));
+    const std::string tagged = dir + "/tag_tagged.mp3";
+    const std::string mp3 =
+        pylo::test::LameFile({"tag_in", "-t -b 128", 0.5, 44100, 2, "sine 500"});
+    ASSERT_FALSE(mp3.empty());
     const Bytes audio = pylo::test::ReadFileBytes(mp3);
-    const Bytes body = pylo::test::ReadFileBytes(decoy);
+    const Bytes body =
+        pylo::test::LameStream({"tag_decoy", "-t -m m -b 64", 0.5, 44100, 2, "sine 500"});
+    ASSERT_FALSE(body.empty());
     Bytes file = {'I', 'D', '3', 3, 0, 0};
     const Bytes size = pylo::test::SyncsafeDigits(static_cast<uint32_t>(body.size()));
     file.insert(file.end(), size.begin(), size.end());

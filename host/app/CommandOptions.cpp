@@ -1,5 +1,6 @@
 #include "CommandOptions.h"
 
+#include "pylo/host/PyloEntry.h"
 #include "pylohost/HostRegistrar.h"
 #include "zorcore/UString.h"
 
@@ -75,14 +76,15 @@ bool CommandOptions::Number(const std::string& name, int32_t& value) const {
 StartedModule::StartedModule(const ModuleLibrary& module) : module_(module) {
     HostSession session;
     HostRegistrar registrar(session);
-    status_ = module_.Call(0, nullptr, static_cast<pylo::host::PlugInRegistrar*>(&registrar));
+    status_ = module_.Call(pylo::host::kSelectorStartup, nullptr,
+                           static_cast<pylo::host::PlugInRegistrar*>(&registrar));
     if (status_ != 0)
         std::fprintf(stderr, "error: start-up status %d\n", status_);
 }
 
 StartedModule::~StartedModule() {
     if (status_ == 0)
-        module_.Call(2, nullptr, nullptr);
+        module_.Call(pylo::host::kSelectorShutdown, nullptr, nullptr);
 }
 
 void SetExportFormat(HostFileFormat& format, int32_t channels, int32_t rate,

@@ -3,6 +3,7 @@
 // channel count and rate. With --actions the user's actions are played on
 // the controls; without, the dialog opens in a window and waits for the user.
 #include "CommandOptions.h"
+#include "pylo/host/PyloEntry.h"
 
 #include "pylohost/DialogRecorder.h"
 #include "pylohost/HostRequests.h"
@@ -69,8 +70,8 @@ int Dialog(const ModuleLibrary& module, const Args& args) {
     request.options = dialogOptions;
     request.parentWindow =
         reinterpret_cast<pylo::host::WindowHandle>(static_cast<intptr_t>(parent));
-    const int32_t status =
-        module.Call(15, nullptr, static_cast<pylo::host::SettingsDialogRequest*>(&request));
+    const int32_t status = module.Call(pylo::host::kSelectorRunSettingsDialog, nullptr,
+                                       static_cast<pylo::host::SettingsDialogRequest*>(&request));
 
     std::printf("status: %d\n", status);
     std::printf("cancelled: %d\n", request.cancelled ? 1 : 0);

@@ -8,6 +8,7 @@
 // to the writer as the host's metadata chunks.
 #include "CommandOptions.h"
 #include "WaveInput.h"
+#include "pylo/host/PyloEntry.h"
 
 #include "pylohost/HostRequests.h"
 #include "zorcore/UString.h"
@@ -58,7 +59,8 @@ void PrintMessages(const HostSession& session) {
 std::u16string Negotiate(const ModuleLibrary& module, HostSession& session, const WaveInput& wave,
                          const std::string& settings, int32_t policy) {
     HostFileFormat defaults(session);
-    module.Call(13, nullptr, static_cast<pylo::host::FileFormat*>(&defaults));
+    module.Call(pylo::host::kSelectorDefaultWriteFormat, nullptr,
+                static_cast<pylo::host::FileFormat*>(&defaults));
     HostFileFormat format(session);
     format.channelCount = wave.channels;
     format.sampleRate = wave.sampleRate;
@@ -67,8 +69,8 @@ std::u16string Negotiate(const ModuleLibrary& module, HostSession& session, cons
     format.settingsText = zorcore::FromUtf8(settings);
     HostFormatNegotiation negotiation(session, format);
     negotiation.policy = policy;
-    const int32_t status =
-        module.Call(14, nullptr, static_cast<pylo::host::FormatNegotiation*>(&negotiation));
+    const int32_t status = module.Call(pylo::host::kSelectorNegotiateExportFormat, nullptr,
+                                       static_cast<pylo::host::FormatNegotiation*>(&negotiation));
     std::printf("negotiation-status: %d\n", status);
     std::printf("negotiated-rate: %d\n", format.sampleRate);
     return format.settingsText;
@@ -113,8 +115,8 @@ int Encode(const ModuleLibrary& module, const Args& args) {
 
     HostWriteStartRequest start(session, format);
     start.path = zorcore::FromUtf8(options.Positional(1));
-    const int32_t begin =
-        module.Call(17, nullptr, static_cast<pylo::host::WriteStartRequest*>(&start));
+    const int32_t begin = module.Call(pylo::host::kSelectorBeginWrite, nullptr,
+                                      static_cast<pylo::host::WriteStartRequest*>(&start));
     std::printf("settings: %s\n", LineText(format.settingsText).c_str());
     std::printf("description: %s\n", LineText(start.description).c_str());
     std::printf("begin-status: %d\n", begin);
@@ -136,16 +138,16 @@ int Encode(const ModuleLibrary& module, const Args& args) {
         }
         for (const auto& channel : wave.channelBytes)
             samples.channels.push_back(channel.data());
-        status =
-            module.Call(18, start.writeHandle, static_cast<pylo::host::SampleBlock*>(&samples));
+        status = module.Call(pylo::host::kSelectorWriteSamples, start.writeHandle,
+                             static_cast<pylo::host::SampleBlock*>(&samples));
         if (status == 0)
             written += samples.frameCount;
     }
     std::printf("write-status: %d\n", status);
 
     HostWriteEndRequest end(session, endFormat);
-    const int32_t finish =
-        module.Call(19, start.writeHandle, static_cast<pylo::host::WriteEndRequest*>(&end));
+    const int32_t finish = module.Call(pylo::host::kSelectorEndWrite, start.writeHandle,
+                                       static_cast<pylo::host::WriteEndRequest*>(&end));
     std::printf("end-status: %d\n", finish);
     std::printf("frames: %llu\n", static_cast<unsigned long long>(written));
     PrintMessages(session);

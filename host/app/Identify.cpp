@@ -2,6 +2,7 @@
 // and writes, ask the default write format (13) and its negotiation (14) for
 // the MIME type, then shut the module down (2).
 #include "Commands.h"
+#include "pylo/host/PyloEntry.h"
 
 #include "pylohost/HostRegistrar.h"
 #include "pylohost/HostRequests.h"
@@ -24,10 +25,11 @@ void PrintFormats(const char* kind, const std::vector<RegisteredFormat>& formats
 void PrintMimeType(const ModuleLibrary& module, HostSession& session) {
     HostFileFormat format(session);
     HostFormatNegotiation negotiation(session, format);
-    int32_t status = module.Call(13, nullptr, static_cast<pylo::host::FileFormat*>(&format));
+    int32_t status = module.Call(pylo::host::kSelectorDefaultWriteFormat, nullptr,
+                                 static_cast<pylo::host::FileFormat*>(&format));
     if (status == 0)
-        status =
-            module.Call(14, nullptr, static_cast<pylo::host::FormatNegotiation*>(&negotiation));
+        status = module.Call(pylo::host::kSelectorNegotiateExportFormat, nullptr,
+                             static_cast<pylo::host::FormatNegotiation*>(&negotiation));
     if (!format.mimeType.empty())
         std::printf("mime-type: %s\n", format.mimeType.c_str());
     else
@@ -39,8 +41,8 @@ void PrintMimeType(const ModuleLibrary& module, HostSession& session) {
 int Identify(const ModuleLibrary& module, const Args&) {
     HostSession session;
     HostRegistrar registrar(session);
-    const int32_t status =
-        module.Call(0, nullptr, static_cast<pylo::host::PlugInRegistrar*>(&registrar));
+    const int32_t status = module.Call(pylo::host::kSelectorStartup, nullptr,
+                                       static_cast<pylo::host::PlugInRegistrar*>(&registrar));
     if (status != 0) {
         std::fprintf(stderr, "error: start-up status %d\n", status);
         return 1;
@@ -51,7 +53,7 @@ int Identify(const ModuleLibrary& module, const Args&) {
     PrintFormats("read", registrar.readFormats);
     PrintFormats("write", registrar.writeFormats);
     PrintMimeType(module, session);
-    return module.Call(2, nullptr, nullptr) == 0 ? 0 : 1;
+    return module.Call(pylo::host::kSelectorShutdown, nullptr, nullptr) == 0 ? 0 : 1;
 }
 
 } // namespace pylohost::app

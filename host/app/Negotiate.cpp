@@ -2,6 +2,7 @@
 // proposes a format for writing (selector 14) and prints what the module
 // made of it.
 #include "CommandOptions.h"
+#include "pylo/host/PyloEntry.h"
 
 #include "pylohost/HostRequests.h"
 #include "zorcore/UString.h"
@@ -39,8 +40,8 @@ int Negotiate(const ModuleLibrary& module, const Args& args) {
     format.length = length;
     HostFormatNegotiation negotiation(session, format);
     negotiation.policy = policy;
-    const int32_t status =
-        module.Call(14, nullptr, static_cast<pylo::host::FormatNegotiation*>(&negotiation));
+    const int32_t status = module.Call(pylo::host::kSelectorNegotiateExportFormat, nullptr,
+                                       static_cast<pylo::host::FormatNegotiation*>(&negotiation));
 
     std::printf("status: %d\n", status);
     std::printf("channels: %d\n", format.channelCount);

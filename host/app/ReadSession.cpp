@@ -1,5 +1,6 @@
 #include "ReadSession.h"
 
+#include "pylo/host/PyloEntry.h"
 #include "pylohost/HostRegistrar.h"
 #include "zorcore/UString.h"
 
@@ -9,19 +10,21 @@ namespace pylohost::app {
 
 ReadSession::ReadSession(const ModuleLibrary& module) : module_(module) {
     HostRegistrar registrar(session);
-    started_ = module_.Call(0, nullptr, static_cast<pylo::host::PlugInRegistrar*>(&registrar)) == 0;
+    started_ = module_.Call(pylo::host::kSelectorStartup, nullptr,
+                            static_cast<pylo::host::PlugInRegistrar*>(&registrar)) == 0;
 }
 
 ReadSession::~ReadSession() {
     if (open.readHandle)
-        module_.Call(12, open.readHandle, nullptr);
+        module_.Call(pylo::host::kSelectorCloseReader, open.readHandle, nullptr);
     if (started_)
-        module_.Call(2, nullptr, nullptr);
+        module_.Call(pylo::host::kSelectorShutdown, nullptr, nullptr);
 }
 
 bool ReadSession::Open(const std::string& path) {
     open.path = zorcore::FromUtf8(path);
-    openStatus = module_.Call(5, nullptr, static_cast<pylo::host::OpenRequest*>(&open));
+    openStatus = module_.Call(pylo::host::kSelectorOpenForRead, nullptr,
+                              static_cast<pylo::host::OpenRequest*>(&open));
     if (openStatus != 0 || !open.readHandle)
         return false;
     return Describe() == 0;
@@ -29,7 +32,8 @@ bool ReadSession::Open(const std::string& path) {
 
 int32_t ReadSession::Describe() {
     format.chunks.clear();
-    return module_.Call(6, open.readHandle, static_cast<pylo::host::FileFormat*>(&format));
+    return module_.Call(pylo::host::kSelectorDescribeFile, open.readHandle,
+                        static_cast<pylo::host::FileFormat*>(&format));
 }
 
 int32_t ReadSession::Read(uint64_t start, int32_t count, HostReadRequest& request) {
@@ -37,7 +41,8 @@ int32_t ReadSession::Read(uint64_t start, int32_t count, HostReadRequest& reques
     request.frameCount = count;
     request.buffers.assign(static_cast<size_t>(format.channelCount > 0 ? format.channelCount : 0),
                            std::vector<float>(static_cast<size_t>(count > 0 ? count : 0)));
-    return module_.Call(7, open.readHandle, static_cast<pylo::host::ReadRequest*>(&request));
+    return module_.Call(pylo::host::kSelectorReadSamples, open.readHandle,
+                        static_cast<pylo::host::ReadRequest*>(&request));
 }
 
 int32_t ReadSession::ReadRegion(uint64_t kind, uint64_t offset, uint64_t count,
@@ -46,8 +51,8 @@ int32_t ReadSession::ReadRegion(uint64_t kind, uint64_t offset, uint64_t count,
     request.kind = kind;
     request.offset = offset;
     request.buffer.assign(static_cast<size_t>(count), 0);
-    const int32_t status =
-        module_.Call(10, open.readHandle, static_cast<pylo::host::RegionReadRequest*>(&request));
+    const int32_t status = module_.Call(pylo::host::kSelectorReadTagRegion, open.readHandle,
+                                        static_cast<pylo::host::RegionReadRequest*>(&request));
     bytes = status == 0 ? request.buffer : std::vector<uint8_t>();
     return status;
 }

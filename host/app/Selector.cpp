@@ -2,6 +2,7 @@
 // host object of that selector (or none) and a placeholder handle (or none).
 // Prints the host calls the module made and the status.
 #include "Commands.h"
+#include "pylo/host/PyloEntry.h"
 
 #include "pylohost/SelectorHostObject.h"
 
@@ -25,12 +26,12 @@ bool ParseSelector(const std::string& text, int32_t& selector) {
 // given; the placeholder is no reader or writer, so only a null handle fits.
 bool UsesHandle(int32_t selector) {
     switch (selector) {
-    case 6:
-    case 7:
-    case 10:
-    case 12:
-    case 18:
-    case 19:
+    case pylo::host::kSelectorDescribeFile:
+    case pylo::host::kSelectorReadSamples:
+    case pylo::host::kSelectorReadTagRegion:
+    case pylo::host::kSelectorCloseReader:
+    case pylo::host::kSelectorWriteSamples:
+    case pylo::host::kSelectorEndWrite:
         return true;
     default:
         return false;

@@ -1,5 +1,6 @@
 #include "pylohost/SelectorHostObject.h"
 
+#include "pylo/host/PyloEntry.h"
 #include "pylohost/HostRegistrar.h"
 #include "pylohost/HostRequests.h"
 
@@ -14,44 +15,44 @@ template <class Interface, class T, class... Args> void SelectorHostObject::Make
 SelectorHostObject::SelectorHostObject(int32_t selector, HostSession& session) : format_(session) {
     namespace h = pylo::host;
     switch (selector) {
-    case 0:
+    case h::kSelectorStartup:
         Make<h::PlugInRegistrar, HostRegistrar>(session);
         return;
-    case 3:
+    case h::kSelector3:
         Make<h::Selector3Request, HostSelector3Request>(session);
         return;
-    case 4:
+    case h::kSelector4:
         Make<h::Selector4Request, HostSelector4Request>(session);
         return;
-    case 5:
+    case h::kSelectorOpenForRead:
         Make<h::OpenRequest, HostOpenRequest>(session);
         return;
-    case 6:
-    case 13:
+    case h::kSelectorDescribeFile:
+    case h::kSelectorDefaultWriteFormat:
         object_ = static_cast<h::FileFormat*>(&format_);
         return;
-    case 7:
+    case h::kSelectorReadSamples:
         Make<h::ReadRequest, HostReadRequest>(session);
         return;
-    case 8:
+    case h::kSelector8:
         Make<h::Selector8Request, HostSelector8Request>(session);
         return;
-    case 10:
+    case h::kSelectorReadTagRegion:
         Make<h::RegionReadRequest, HostRegionReadRequest>(session);
         return;
-    case 14:
+    case h::kSelectorNegotiateExportFormat:
         Make<h::FormatNegotiation, HostFormatNegotiation>(session, format_);
         return;
-    case 15:
+    case h::kSelectorRunSettingsDialog:
         Make<h::SettingsDialogRequest, HostSettingsDialogRequest>(session, format_);
         return;
-    case 17:
+    case h::kSelectorBeginWrite:
         Make<h::WriteStartRequest, HostWriteStartRequest>(session, format_);
         return;
-    case 18:
+    case h::kSelectorWriteSamples:
         Make<h::SampleBlock, HostSampleBlock>(session, format_);
         return;
-    case 19:
+    case h::kSelectorEndWrite:
         Make<h::WriteEndRequest, HostWriteEndRequest>(session, format_);
         return;
     default: // 9, 11, 12 and unknown selectors: nothing is asked of it

@@ -3,6 +3,7 @@
 #include "RunCommand.h"
 #include "TempDir.h"
 #include "TestPaths.h"
+#include "pylo/host/PyloEntry.h"
 #include "pylohost/HostRegistrar.h"
 #include "pylohost/HostRequests.h"
 #include "pylohost/ModuleLibrary.h"
@@ -183,15 +184,16 @@ class SelectorTable : public ::testing::Test {
     void Start() {
         HostSession session;
         SelectorHostObject registrar(0, session);
-        ASSERT_EQ(Call(0, nullptr, registrar.Get()), 0);
+        ASSERT_EQ(Call(pylo::host::kSelectorStartup, nullptr, registrar.Get()), 0);
     }
-    void Stop() { ASSERT_EQ(Call(2, nullptr, nullptr), 0); }
+    void Stop() { ASSERT_EQ(Call(pylo::host::kSelectorShutdown, nullptr, nullptr), 0); }
     // A reader on the generated file, or null while no decoder is built in.
     void* OpenReader() {
         HostSession session;
         pylohost::HostOpenRequest request(session);
         request.path = zorcore::FromUtf8(mp3_);
-        const int32_t status = Call(5, nullptr, static_cast<pylo::host::OpenRequest*>(&request));
+        const int32_t status = Call(pylo::host::kSelectorOpenForRead, nullptr,
+                                    static_cast<pylo::host::OpenRequest*>(&request));
         return status == 0 ? request.readHandle : nullptr;
     }
     void* HandleFor(const Row& row, pylohost::PlaceholderHandle& placeholder) {
@@ -252,7 +254,7 @@ void SelectorTable::RunRows(bool withReader) {
         EXPECT_EQ(status, row.status);
         CheckCalls(row, session.log.Entries());
         if (row.handle == kReadHandle && row.selector != 12) {
-            EXPECT_EQ(Call(12, handle, nullptr), 0);
+            EXPECT_EQ(Call(pylo::host::kSelectorCloseReader, handle, nullptr), 0);
         }
         const bool startedNow =
             (row.selector == 0 && status == 0) || (row.state == kStarted && row.selector != 2);
@@ -271,7 +273,7 @@ TEST_F(SelectorTable, StatusesAndHostCallsWithAReadHandle) {
     Start();
     void* probe = OpenReader();
     if (probe)
-        Call(12, probe, nullptr);
+        Call(pylo::host::kSelectorCloseReader, probe, nullptr);
     Stop();
     if (!probe)
         GTEST_SKIP() << "this build opens no MP3 file yet, so there is no read handle";
@@ -281,7 +283,7 @@ TEST_F(SelectorTable, StatusesAndHostCallsWithAReadHandle) {
 TEST_F(SelectorTable, StartupRegistersTheSameFormatForReadingAndWriting) {
     HostSession session;
     SelectorHostObject host(0, session);
-    ASSERT_EQ(Call(0, nullptr, host.Get()), 0);
+    ASSERT_EQ(Call(pylo::host::kSelectorStartup, nullptr, host.Get()), 0);
     auto& registrar = host.As<pylohost::HostRegistrar>();
     ASSERT_EQ(registrar.readFormats.size(), 1u);
     ASSERT_EQ(registrar.writeFormats.size(), 1u);

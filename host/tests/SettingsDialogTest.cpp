@@ -4,6 +4,7 @@
 // user's clicks are played by the toolkit's scripted run.
 #include "NoDisplay.h"
 #include "TestPaths.h"
+#include "pylo/host/PyloEntry.h"
 #include "pylohost/DialogRecorder.h"
 #include "pylohost/HostRegistrar.h"
 #include "pylohost/HostRequests.h"
@@ -57,11 +58,12 @@ class SettingsDialog : public ::testing::Test {
         module_ = std::make_unique<pylohost::ModuleLibrary>(pylo::test::BinaryDir() + "/Mp3.pylo");
         pylohost::HostSession session;
         pylohost::HostRegistrar registrar(session);
-        ASSERT_EQ(module_->Call(0, nullptr, static_cast<pylo::host::PlugInRegistrar*>(&registrar)),
+        ASSERT_EQ(module_->Call(pylo::host::kSelectorStartup, nullptr,
+                                static_cast<pylo::host::PlugInRegistrar*>(&registrar)),
                   0);
     }
     void TearDown() override {
-        module_->Call(2, nullptr, nullptr);
+        module_->Call(pylo::host::kSelectorShutdown, nullptr, nullptr);
         module_.reset();
     }
 
@@ -87,8 +89,8 @@ class SettingsDialog : public ::testing::Test {
         pylohost::HostSettingsDialogRequest request(session, format);
         request.options = options;
         DialogRun run;
-        run.status =
-            module_->Call(15, nullptr, static_cast<pylo::host::SettingsDialogRequest*>(&request));
+        run.status = module_->Call(pylo::host::kSelectorRunSettingsDialog, nullptr,
+                                   static_cast<pylo::host::SettingsDialogRequest*>(&request));
         run.cancelledSet = request.cancelledSet;
         run.cancelled = request.cancelled;
         run.settings = zorcore::ToUtf8(format.settingsText);
@@ -281,7 +283,8 @@ TEST_F(SettingsDialog, ARequestWithoutAFormatRaisesTheContractError) {
     const zorui::ScopedDialogPresenter scoped(
         std::make_shared<zorui::ScriptedPresenter>(std::vector<zorui::ScriptedAction>{}));
     try {
-        module_->Call(15, nullptr, static_cast<pylo::host::SettingsDialogRequest*>(&request));
+        module_->Call(pylo::host::kSelectorRunSettingsDialog, nullptr,
+                      static_cast<pylo::host::SettingsDialogRequest*>(&request));
         ADD_FAILURE() << "no error";
     } catch (const zorcore::Error& e) {
         EXPECT_EQ(e.Text(), u"An input contract violation has occurred!");

@@ -35,7 +35,7 @@ off_t FileSize(std::FILE* f, off_t restore) {
 }
 
 float FrameMs(uint32_t rate) {
-    return static_cast<float>(mp3sdec::SamplesPerFrameForRate(rate)) / static_cast<float>(rate) *
+    return static_cast<float>(mp3sdec::VbrHeaderSamplesPerFrame(rate)) / static_cast<float>(rate) *
            1000.0f;
 }
 
@@ -80,7 +80,7 @@ StreamFormat DetectStreamFormat(const uint8_t* bytes, size_t n, uint64_t audioBy
                                                          frames, total);
         if (found && frames > 0 && total > 0) {
             f.bitrate = mp3sdec::VbrHeaderBitrate(
-                total, frames, mp3sdec::SamplesPerFrameForRate(f.sampleRate), f.sampleRate);
+                total, frames, mp3sdec::VbrHeaderSamplesPerFrame(f.sampleRate), f.sampleRate);
             f.vbr = true;
         }
     }

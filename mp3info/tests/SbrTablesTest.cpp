@@ -1,9 +1,11 @@
 #include "sbr/SbrBandTables.h"
+#include "sbr/SbrCrc.h"
 #include "sbr/SbrDecoder.h"
 #include "sbr/SbrPatches.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace mp3info;
@@ -20,15 +22,64 @@ std::vector<int32_t> Master(const SbrBandTables& t) {
     return std::vector<int32_t>(t.master, t.master + t.numMaster + 1);
 }
 
+bool Ordered(const int32_t* v, int32_t n) {
+    return std::is_sorted(v, v + n + 1);
+}
+
+bool Holds(const int32_t* v, int32_t n, int32_t value) {
+    return std::find(v, v + n + 1, value) != v + n + 1;
+}
+
+// How the tables of a successful build hang together: the master table runs
+// upwards from the header's start band to its stop band (with 12 bands an
+// octave from a low start two edges can coincide); the high table is the
+// master table from the crossover band; the low table every other high edge
+// with both ends kept; the noise and limiter edges are low edges.
+void ExpectConsistent(const SbrHeader& h, int32_t rate, const SbrBandTables& t) {
+    const int32_t k0 = SbrStartBand(h.startFrequency, rate);
+    ASSERT_EQ(t.master[0], k0);
+    ASSERT_EQ(t.master[t.numMaster], SbrStopBand(h.stopFrequency, k0, rate));
+    ASSERT_TRUE(Ordered(t.master, t.numMaster));
+    ASSERT_EQ(t.numHigh, t.numMaster - h.crossoverBand);
+    ASSERT_TRUE(std::equal(t.high, t.high + t.numHigh + 1, t.master + h.crossoverBand));
+    ASSERT_EQ(t.numLow, (t.numHigh + 1) / 2);
+    ASSERT_EQ(t.low[0], t.high[0]);
+    ASSERT_EQ(t.low[t.numLow], t.high[t.numHigh]);
+    ASSERT_TRUE(Ordered(t.low, t.numLow));
+    for (int32_t i = 0; i <= t.numLow; ++i)
+        ASSERT_TRUE(Holds(t.high, t.numHigh, t.low[i])) << i;
+    ASSERT_EQ(t.kx, t.low[0]);
+    ASSERT_EQ(t.m, t.low[t.numLow] - t.kx);
+    ASSERT_GE(t.numNoise, 1);
+    ASSERT_EQ(t.noise[0], t.kx);
+    ASSERT_EQ(t.noise[t.numNoise], t.low[t.numLow]);
+    for (int32_t i = 0; i <= t.numNoise; ++i)
+        ASSERT_TRUE(Holds(t.low, t.numLow, t.noise[i])) << i;
+    for (int32_t i = 0; i <= t.numLimiter; ++i)
+        ASSERT_TRUE(Holds(t.low, t.numLow, t.limiter[i] + t.kx)) << i;
+}
+
 } // namespace
 
-TEST(SbrConfig, Defaults) {
-    const SbrConfig c = Defaults();
-    EXPECT_EQ(c.mode, 2);
-    EXPECT_EQ(c.lowestSourceBand, 1);
-    EXPECT_EQ(c.crcRequired, 1);
-    EXPECT_EQ(c.setupCheck, 40);
-    EXPECT_EQ(c.hfSetting15, 12);
+// The frame parser's defaults: the mode given, a CRC on every payload, and a
+// set-up the decoder accepts (SbrDecoder.CreateAtCoreRates).
+TEST(SbrConfig, DefaultsKeepTheModeAndRequireACrc) {
+    for (int32_t mode : {1, 2}) {
+        SbrConfig c;
+        SbrConfigDefaults(c, mode);
+        EXPECT_EQ(c.mode, mode);
+    }
+    // A payload whose CRC flag is clear, then zeros: the seven bits read as
+    // its check do not match, so only a set-up that does not insist on a CRC
+    // takes it.
+    const uint8_t payload[16] = {};
+    ASSERT_NE(SbrCrc7(payload, 8, 60), 0u);
+    SbrConfig c = Defaults();
+    pylo::bits::BitReader strict(payload, sizeof payload);
+    EXPECT_FALSE(SbrCheckCrc(strict, payload, false, false, c));
+    c.crcRequired = 0;
+    pylo::bits::BitReader lenient(payload, sizeof payload);
+    EXPECT_TRUE(SbrCheckCrc(lenient, payload, false, false, c));
 }
 
 // The initial header gives these tables at each output rate (worked by hand
@@ -51,6 +102,7 @@ TEST(SbrBandTables, InitialHeaderAtEachOutputRate) {
         EXPECT_EQ(t.numLow, c.numLow);
         EXPECT_EQ(t.numNoise, c.numNoise);
         EXPECT_EQ(t.numHigh, 4);
+        ExpectConsistent(SbrHeader{}, c.rate, t);
     }
     for (int32_t rate : {16000, 22050, 24000, 32000}) {
         SbrBandTables t;
@@ -115,6 +167,7 @@ TEST(SbrPatches, InitialHeaderAt44100) {
     SbrPatches p;
     ASSERT_EQ(SbrSetupPatches(t, 44100, Defaults(), 0, p), 0);
     ASSERT_EQ(p.count, 1);
+    EXPECT_EQ(p.patch[0].targetStart, t.kx);
     EXPECT_EQ(p.patch[0].targetStart, 17);
     EXPECT_EQ(p.patch[0].width, 6);
     EXPECT_EQ(p.patch[0].sourceStart, 11);
@@ -142,11 +195,20 @@ TEST(SbrPatches, EveryHeaderEnds) {
                                 continue;
                             ++built;
                             ASSERT_LE(t.numHigh, 48);
+                            SCOPED_TRACE(testing::Message()
+                                         << rate << " start " << start << " stop " << stop
+                                         << " scale " << scale << " alter " << alter << " cross "
+                                         << cross);
+                            ExpectConsistent(h, rate, t);
                             for (int32_t field = 0; field < 2; ++field) {
                                 SbrPatches p;
                                 if (SbrSetupPatches(t, rate, config, field, p) == 0) {
                                     EXPECT_GE(p.count, 1);
                                     EXPECT_LE(p.count, SbrPatches::kMaxPatches);
+                                    for (int32_t i = 0; i < p.count; ++i) {
+                                        ASSERT_GT(p.patch[i].width, 0);
+                                        ASSERT_GE(p.patch[i].sourceStart, config.lowestSourceBand);
+                                    }
                                 }
                             }
                         }

@@ -1,4 +1,9 @@
 #pragma once
+#include "SpatialDecoderInfo.h"
+#include "mp3core/CoreStatus.h"
+#include "mp3core/Mp3Core.h"
+#include "mp3sdec/Mp3StreamInfo.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -8,33 +13,20 @@ namespace mp3sdec {
 // parts are adapters over the Layer III core, the stream information and the
 // spatial decoder (DecoderPartsReal.cpp); tests give their own.
 
-// Status words of the Layer III core the handle acts upon.
-namespace corestatus {
-constexpr uint32_t kCrcError = 0x41010001u;
-constexpr uint32_t kMainDataMissing = 0x41010002u;
-constexpr uint32_t kSyncLost = 0x81010002u;
-constexpr uint32_t kSyncEof = 0x81010004u;
-inline bool IsFatal(uint32_t status) {
-    return (status >> 30) == 3;
-}
-} // namespace corestatus
-
 class CorePart {
   public:
     virtual ~CorePart() = default;
     // False when the core reported a failure while being torn down.
     virtual bool Destroy() { return true; }
     virtual void Reset() = 0;
-    // Bytes taken into the core's input; a status with the top bits 11 is a refusal.
+    // Bytes taken into the core's input; a fatal status is a refusal.
     virtual uint32_t Feed(const uint8_t* bytes, int32_t count, int32_t* taken) = 0;
     virtual uint32_t SetEndOfInput() = 0;
     virtual bool EndReached() const = 0;
-    // Decodes at most one frame: interleaved float PCM (`*pcmBytes`), the
-    // previous frame's ancillary bytes, and while `lengthRequest` is 1 the
+    // Decodes at most one frame: interleaved float PCM, the previous frame's
+    // ancillary bytes, and while `args.lengthRequest` is set the
     // original-length record's delay and length.
-    virtual uint32_t Decode(float* pcm, int32_t pcmCapacityBytes, int32_t* pcmBytes,
-                            uint8_t* ancillary, int32_t ancillaryCapacity, int32_t* ancillaryCount,
-                            int lengthRequest, uint32_t* delay, uint32_t* length) = 0;
+    virtual uint32_t Decode(pylo::mp3core::Mp3CoreDecodeArgs& args) = 0;
     // Bitrate (bits per second, 0 before the first frame) and channels of the last frame.
     virtual uint32_t LastBitrate() const = 0;
     virtual uint32_t LastChannels() const = 0;
@@ -47,8 +39,8 @@ class StreamInfoPart {
     virtual ~StreamInfoPart() = default;
     virtual bool Destroy() { return true; }
     virtual bool Parse(const uint8_t* bytes, uint32_t size, uint32_t streamLength) = 0;
-    // The seven-word block, or null before a successful parse.
-    virtual const uint32_t* Block() const = 0;
+    // What the parse found, or null before a successful parse.
+    virtual const Mp3StreamInfoBlock* Info() const = 0;
     // Bit offset of the first frame in the parsed bytes, -1 when unknown.
     virtual int32_t FirstFrameBitOffset() const { return -1; }
     virtual uint32_t SeekPercent(float percent) = 0;
@@ -60,8 +52,7 @@ class SpatialPart {
     virtual bool Destroy() { return true; }
     virtual int FindSurroundFrame(const uint8_t* bytes, int32_t count) = 0;
     virtual int Configure(uint32_t sampleRate, uint32_t channels) = 0;
-    // {sample rate, maximum channels, last frame type, configured type}
-    virtual void GetInfo(uint32_t out[4]) = 0;
+    virtual SpatialDecoderInfo Info() const = 0;
     virtual int SetDelays(int msA, int msB) = 0;
     virtual int DecodeFrame(const float* in, int32_t inSamples, const uint8_t* ancillary,
                             int32_t ancillaryCount, float* out, int32_t outCapacity,

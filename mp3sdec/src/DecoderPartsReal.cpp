@@ -2,9 +2,7 @@
 // the spatial decoder behind the small interfaces the handle uses.
 #include "DecoderParts.h"
 
-#include "mp3core/Mp3Core.h"
-#include "mp3sdec/Mp3StreamInfo.h"
-#include "mp3sdec/SpatialDecoder.h"
+#include "SpatialDecoder.h"
 
 #include <algorithm>
 
@@ -36,21 +34,8 @@ class CoreAdapter : public CorePart {
     }
     uint32_t SetEndOfInput() override { return core::Mp3CoreSetEndOfInput(h_); }
     bool EndReached() const override { return core::Mp3CoreEndReached(h_); }
-    uint32_t Decode(float* pcm, int32_t pcmCapacityBytes, int32_t* pcmBytes, uint8_t* ancillary,
-                    int32_t ancillaryCapacity, int32_t* ancillaryCount, int lengthRequest,
-                    uint32_t* delay, uint32_t* length) override {
-        core::Mp3CoreDecodeArgs args;
-        args.pcm = pcm;
-        args.pcmCapacityBytes = static_cast<uint32_t>(std::max(pcmCapacityBytes, 0));
-        args.ancillary = ancillary;
-        args.ancillaryCapacity = static_cast<uint32_t>(std::max(ancillaryCapacity, 0));
-        args.lengthRequest = lengthRequest == 1;
-        args.delay = delay;
-        args.length = length;
-        const uint32_t status = core::Mp3CoreDecode(h_, args);
-        *pcmBytes = static_cast<int32_t>(args.pcmBytes);
-        *ancillaryCount = static_cast<int32_t>(args.ancillaryCount);
-        return status;
+    uint32_t Decode(core::Mp3CoreDecodeArgs& args) override {
+        return core::Mp3CoreDecode(h_, args);
     }
     uint32_t LastBitrate() const override { return Info(core::kInfoBitrate); }
     uint32_t LastChannels() const override { return Info(core::kInfoChannels); }
@@ -86,12 +71,10 @@ class StreamInfoAdapter : public StreamInfoPart {
         const Mp3StreamInfoBlock* b = parsed_ ? Mp3StreamInfoGetInfo(h_) : nullptr;
         if (!b)
             return parsed_ = false;
-        const uint32_t words[7] = {b->bitrate, b->channels,  b->sampleRate, b->durationMs,
-                                   b->vbr,     b->vbrHeader, b->seekable};
-        std::copy(words, words + 7, block_);
+        block_ = *b;
         return true;
     }
-    const uint32_t* Block() const override { return parsed_ ? block_ : nullptr; }
+    const Mp3StreamInfoBlock* Info() const override { return parsed_ ? &block_ : nullptr; }
     int32_t FirstFrameBitOffset() const override {
         const auto* info = dynamic_cast<const Mp3StreamInfo*>(Mp3StreamInfoFromHandle(h_));
         return parsed_ && info ? info->FirstFrameBitOffset() : -1;
@@ -100,7 +83,7 @@ class StreamInfoAdapter : public StreamInfoPart {
 
   private:
     Mp3StreamInfoHandle* h_;
-    uint32_t block_[7] = {};
+    Mp3StreamInfoBlock block_;
     bool parsed_ = false;
 };
 
@@ -115,13 +98,7 @@ class SpatialAdapter : public SpatialPart {
     int Configure(uint32_t sampleRate, uint32_t channels) override {
         return d_->Configure(sampleRate, channels);
     }
-    void GetInfo(uint32_t out[4]) override {
-        const SpatialDecoderInfo info = d_->GetInfo();
-        out[0] = info.sampleRate;
-        out[1] = info.maxChannels;
-        out[2] = static_cast<uint32_t>(info.lastFrameType);
-        out[3] = static_cast<uint32_t>(info.configuredType);
-    }
+    SpatialDecoderInfo Info() const override { return d_->GetInfo(); }
     int SetDelays(int msA, int msB) override {
         return d_->SetDelays(static_cast<uint32_t>(msA), static_cast<uint32_t>(msB));
     }

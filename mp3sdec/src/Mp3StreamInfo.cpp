@@ -2,6 +2,8 @@
 
 #include "mp3sdec/Mp3StreamScan.h"
 
+#include "mp3core/CoreStatus.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -17,7 +19,7 @@ float Mp3StreamInfo::FrameMs() const {
     const uint32_t rate = record_.samplesPerSecond;
     if (rate == 0)
         return 0.0f;
-    return static_cast<float>(SamplesPerFrameForRate(rate)) / static_cast<float>(rate) * 1000.0f;
+    return static_cast<float>(VbrHeaderSamplesPerFrame(rate)) / static_cast<float>(rate) * 1000.0f;
 }
 
 bool Mp3StreamInfo::Parse(const uint8_t* bytes, size_t size, uint32_t streamLength) {
@@ -162,30 +164,30 @@ Mp3StreamInfoBase* Mp3StreamInfoFromHandle(Mp3StreamInfoHandle* handle) {
 
 uint32_t Mp3StreamInfoCreate(Mp3StreamInfoHandle** out) {
     if (!out)
-        return 0xC0000001u;
+        return pylo::mp3core::status::kBadParameter;
     *out = nullptr;
     Mp3StreamInfoHandle* handle = new (std::nothrow) Mp3StreamInfoHandle;
     if (!handle)
-        return 0xC0000002u;
+        return pylo::mp3core::status::kNoMemory;
     handle->object = Mp3StreamInfoCreateBare();
     if (!handle->object) {
         delete handle;
-        return 0xC0000002u;
+        return pylo::mp3core::status::kNoMemory;
     }
     std::memcpy(handle->tag, kTag, 4);
     *out = handle;
-    return 0;
+    return pylo::mp3core::status::kOk;
 }
 
 uint32_t Mp3StreamInfoDestroy(Mp3StreamInfoHandle* handle) {
     Mp3StreamInfoBase* object = Mp3StreamInfoFromHandle(handle);
     if (!object)
-        return 0xC0000003u;
+        return pylo::mp3core::status::kInvalidHandle;
     object->Destroy();
     std::memset(handle->tag, 0, 4);
     handle->object = nullptr;
     delete handle;
-    return 0;
+    return pylo::mp3core::status::kOk;
 }
 
 int Mp3StreamInfoParse(Mp3StreamInfoHandle* handle, const uint8_t* bytes, size_t size,

@@ -118,7 +118,7 @@ int32_t ScanMp3Stream(const uint8_t* bytes, size_t size, Mp3WaveFormat& record, 
                                                 record.channels, streamLength, frames, total);
         if (found && frames > 0 && total > 0) {
             const uint32_t rate = record.samplesPerSecond;
-            bitrate = VbrHeaderBitrate(total, frames, SamplesPerFrameForRate(rate), rate);
+            bitrate = VbrHeaderBitrate(total, frames, VbrHeaderSamplesPerFrame(rate), rate);
             record.flags |= Mp3WaveFormat::kVariableBitrate;
             record.averageBytesPerSecond = bitrate / 8;
         }

@@ -1,4 +1,4 @@
-#include "mp3sdec/SideInfoBitReader.h"
+#include "SideInfoBitReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "mp3sdec/SpatialDecoder.h"
+#include "SpatialDecoder.h"
 
 #include "mp3ssyntax/SurroundFrame.h"
 
@@ -10,7 +10,8 @@ namespace mp3sdec {
 namespace {
 
 constexpr size_t kFrameSamples = 2 * kGranule; // per channel, two granules
-constexpr size_t kDelayLineRoom = 2000;        // per channel, beyond the 576 held
+constexpr size_t kDelayLineRoom = 2000;        // per channel, beyond the latency held
+static_assert(static_cast<int>(kSpatialLatency) == kGranule, "the delay line holds one granule");
 constexpr float kLowFrequencyAttenuation = 3.1622777f;
 
 // Copies `count` bytes to out[at..], clipped to the capacity; returns the new end.
@@ -101,9 +102,9 @@ bool SpatialDecoder::SetUp() {
             upmix_.assign(kFrameSamples * kOutputChannels, 0.0f);
         }
         if (!delayLine_ || delayLineChannels_ != inputChannels_) {
-            delayLine_ = std::make_unique<pylo::dsp::FloatFifo>((kGranule + kDelayLineRoom) *
+            delayLine_ = std::make_unique<pylo::dsp::FloatFifo>((kSpatialLatency + kDelayLineRoom) *
                                                                 inputChannels_);
-            delayLine_->AppendZeros(kGranule * inputChannels_);
+            delayLine_->AppendZeros(kSpatialLatency * inputChannels_);
             delayLineChannels_ = inputChannels_;
         }
     } catch (const std::bad_alloc&) {
@@ -190,7 +191,7 @@ void SpatialDecoder::Delay(const float* input, size_t frames) {
         std::fill(delayed_.begin(), delayed_.end(), 0.0f);
         return;
     }
-    // In pieces the line can hold beside the 576 samples per channel it keeps.
+    // In pieces the line can hold beside the latency it keeps.
     for (size_t done = 0; done < frames;) {
         const size_t piece = std::min(frames - done, kDelayLineRoom);
         delayLine_->Append(input + done * n, piece * n);

@@ -1,4 +1,4 @@
-#include "mp3sdec/SpatialParameterParser.h"
+#include "SpatialParameterParser.h"
 
 #include "mp3ssyntax/BitSource.h"
 #include "mp3ssyntax/LevelCoding.h"

@@ -12,19 +12,20 @@
 
 namespace mp3sdec::SurroundMp3Decoder {
 
+using mp3sdec::Mp3StreamInfoBlock;
+using mp3sdec::SpatialDecoderInfo;
 using mp3sdec::StreamDescription;
-namespace cs = mp3sdec::corestatus;
+namespace core = pylo::mp3core;
+namespace cs = pylo::mp3core::status;
 
 namespace {
 
-constexpr int32_t kFrameBytes = 9216; // one frame of float PCM, two channels
+constexpr int32_t kFrameBytes = static_cast<int32_t>(core::kMp3CoreMaxFrameBytes);
 constexpr int32_t kFrameFloats = kFrameBytes / 4;
-constexpr int32_t kAncillaryBytes = 4096;  // largest ancillary run plus its end byte
-constexpr int kPrescanDecodeLimit = 4096;  // decode calls a priming pass may make
-constexpr uint32_t kSurroundLatency = 576; // delay line in front of the upmix
-constexpr uint32_t kTypeStereoUpmix = 8;
-constexpr uint32_t kTypeMonoUpmix = 16;
-constexpr int kPassThrough = 2;
+constexpr int32_t kAncillaryBytes = 4096; // largest ancillary run plus its end byte
+constexpr int kPrescanDecodeLimit = 4096; // decode calls a priming pass may make
+constexpr int kSurroundChannels = 6;      // 5.1 output
+constexpr int kUpmixDelayMs = 27;         // surround delays of an upmix the caller asks for
 
 } // namespace
 
@@ -78,17 +79,36 @@ uint32_t NextPowerOfTwo(uint32_t count) {
     return size;
 }
 
+// The core's decode arguments for one frame into `pcm` and `anc`, which hold
+// the largest frame; the record's words go to `delay` and `length`.
+struct FrameBuffers {
+    FrameBuffers(float* pcm, uint8_t* anc, uint32_t* delay, uint32_t* length) {
+        args.pcm = pcm;
+        args.pcmCapacityBytes = static_cast<uint32_t>(kFrameBytes);
+        args.ancillary = anc;
+        args.ancillaryCapacity = static_cast<uint32_t>(kAncillaryBytes);
+        args.delay = delay;
+        args.length = length;
+    }
+    uint32_t Decode(mp3sdec::CorePart& part, int32_t* pcmBytes, int32_t* ancCount) {
+        const uint32_t status = part.Decode(args);
+        *pcmBytes = static_cast<int32_t>(args.pcmBytes);
+        *ancCount = static_cast<int32_t>(args.ancillaryCount);
+        return status;
+    }
+    core::Mp3CoreDecodeArgs args;
+};
+
 // One decode of the core into the given buffers; the trim state receives the
 // record's words while trimming is on.
 uint32_t DecodeOne(Handle* h, float* pcm, int32_t* pcmBytes, uint8_t* anc, int32_t* ancCount) {
-    *pcmBytes = 0;
-    *ancCount = 0;
     uint32_t scratchDelay = 0, scratchLength = 0;
     const bool request = h->trimEnabled && h->trim && h->lengthScanOpen;
-    const uint32_t status = h->core->Decode(
-        pcm, kFrameBytes, pcmBytes, anc, kAncillaryBytes, ancCount, request ? 1 : 0,
-        request ? &h->trim->delay : &scratchDelay, request ? &h->trim->length : &scratchLength);
-    if ((status >> 30) <= 1)
+    FrameBuffers frame(pcm, anc, request ? &h->trim->delay : &scratchDelay,
+                       request ? &h->trim->length : &scratchLength);
+    frame.args.lengthRequest = request;
+    const uint32_t status = frame.Decode(*h->core, pcmBytes, ancCount);
+    if (core::IsFrameStatus(status))
         ++h->counters.frames;
     if (status == cs::kCrcError || status == cs::kMainDataMissing)
         ++h->counters.concealed;
@@ -106,14 +126,14 @@ class PrimingFeed {
         const size_t size = h_->priming.size();
         if (offset_ < size) {
             int32_t taken = 0;
-            if (cs::IsFatal(h_->core->Feed(h_->priming.data() + offset_,
-                                           static_cast<int32_t>(size - offset_), &taken)))
+            if (core::IsFatal(h_->core->Feed(h_->priming.data() + offset_,
+                                             static_cast<int32_t>(size - offset_), &taken)))
                 return false;
             offset_ += static_cast<size_t>(std::max(taken, 0));
         }
         if (offset_ >= size && !ended_) {
             ended_ = true;
-            return !cs::IsFatal(h_->core->SetEndOfInput());
+            return !core::IsFatal(h_->core->SetEndOfInput());
         }
         return true;
     }
@@ -125,13 +145,11 @@ class PrimingFeed {
 };
 
 void ConfigureSpatial(Handle* h, std::vector<uint8_t>& anc, int32_t ancCount) {
-    const uint32_t* block = h->info->Block();
+    const Mp3StreamInfoBlock& block = *h->info->Info();
     if (ancCount > 0)
         h->spatial->FindSurroundFrame(anc.data(), ancCount);
-    h->spatial->Configure(block[2], block[1]);
-    uint32_t info[4] = {};
-    h->spatial->GetInfo(info);
-    if (info[3] == kTypeStereoUpmix)
+    h->spatial->Configure(block.sampleRate, block.channels);
+    if (h->spatial->Info().configuredType == mp3sdec::kTypeStereoUpmix)
         h->description->word[StreamDescription::kSurroundFlags] = 1;
 }
 
@@ -147,9 +165,9 @@ bool SurroundPrescan(Handle* h, std::vector<uint8_t>& anc, int32_t* ancCount) {
             break;
         int32_t pcmBytes = 0;
         uint32_t delay = 0, length = 0;
-        const uint32_t status = h->core->Decode(pcm.data(), kFrameBytes, &pcmBytes, anc.data(),
-                                                kAncillaryBytes, ancCount, 0, &delay, &length);
-        if (*ancCount > 0 || status == cs::kSyncEof || cs::IsFatal(status))
+        FrameBuffers frame(pcm.data(), anc.data(), &delay, &length);
+        const uint32_t status = frame.Decode(*h->core, &pcmBytes, ancCount);
+        if (*ancCount > 0 || status == cs::kSyncEof || core::IsFatal(status))
             break;
     }
     h->core->Reset();
@@ -170,47 +188,56 @@ bool OriginalLengthScan(Handle* h) {
             break;
         int32_t pcmBytes = 0, ancCount = 0;
         uint32_t delay = 0, length = 0;
-        const uint32_t status = h->core->Decode(pcm.data(), kFrameBytes, &pcmBytes, anc.data(),
-                                                kAncillaryBytes, &ancCount, 1, &delay, &length);
+        FrameBuffers frame(pcm.data(), anc.data(), &delay, &length);
+        frame.args.lengthRequest = true;
+        const uint32_t status = frame.Decode(*h->core, &pcmBytes, &ancCount);
         if (mp3sdec::TrimRecordValid(delay, length)) {
             h->description->word[StreamDescription::kOriginalLength] = 1;
             h->recordDelay = delay;
             h->recordLength = length;
             break;
         }
-        if (status == cs::kSyncEof || cs::IsFatal(status))
+        if (status == cs::kSyncEof || core::IsFatal(status))
             break;
-        if ((status >> 30) <= 1)
+        if (core::IsFrameStatus(status))
             ++frames;
     }
     h->core->Reset();
     return true;
 }
 
+// The words the description takes over from the stream information as they stand.
+void CopyStreamWords(const Mp3StreamInfoBlock& block, uint32_t* w) {
+    w[StreamDescription::kSampleRate] = block.sampleRate;
+    w[StreamDescription::kDurationMs] = block.durationMs;
+    w[StreamDescription::kVbr] = block.vbr;
+    w[StreamDescription::kVbrHeader] = block.vbrHeader;
+    w[StreamDescription::kSeekable] = block.seekable;
+}
+
 void RefreshDescription(Handle* h) {
-    const uint32_t* block = h->info->Block();
+    const Mp3StreamInfoBlock* block = h->info->Info();
     if (!block || !h->description)
         return;
     uint32_t* w = h->description->word;
     const uint32_t lastBitrate = h->core->LastBitrate();
-    const bool vbrHeader = block[5] != 0;
+    const bool vbrHeader = block->vbrHeader != 0;
     if (lastBitrate > 0 && !vbrHeader)
         h->bitrates.Push(lastBitrate);
     w[StreamDescription::kBitrate] =
-        (h->bitrates.Full() && lastBitrate > 0 && !vbrHeader) ? h->bitrates.Mean() : block[0];
+        (h->bitrates.Full() && lastBitrate > 0 && !vbrHeader) ? h->bitrates.Mean() : block->bitrate;
     const uint32_t channels = h->core->LastChannels();
-    w[StreamDescription::kChannels] = channels ? channels : block[1];
+    w[StreamDescription::kChannels] = channels ? channels : block->channels;
     w[StreamDescription::kOutputChannels] =
-        h->mode == kModeSurround ? 6 : w[StreamDescription::kChannels];
-    for (int i = 2; i < 7; ++i)
-        w[i + 1] = block[i];
+        h->mode == kModeSurround ? kSurroundChannels : w[StreamDescription::kChannels];
+    CopyStreamWords(*block, w);
     w[StreamDescription::kSurroundFlags] = 0;
     w[StreamDescription::kSurroundActive] = 0;
     if (h->spatial) {
-        uint32_t info[4] = {};
-        h->spatial->GetInfo(info);
-        w[StreamDescription::kSurroundFlags] = info[3] == kTypeStereoUpmix ? 1 : 0;
-        w[StreamDescription::kSurroundActive] = (info[2] == 8 || info[2] == 9) ? 1 : 0;
+        const SpatialDecoderInfo info = h->spatial->Info();
+        w[StreamDescription::kSurroundFlags] =
+            info.configuredType == mp3sdec::kTypeStereoUpmix ? 1 : 0;
+        w[StreamDescription::kSurroundActive] = mp3sdec::IsUpmixedFrame(info.lastFrameType) ? 1 : 0;
     }
 }
 
@@ -218,25 +245,29 @@ bool TrimOn(const Handle* h) {
     return h->trimEnabled && h->trim && mp3sdec::TrimRecordValid(h->trim->delay, h->trim->length);
 }
 
+// Requests with bit 3 set, for a headphone renderer.
+bool IsRenderingRequest(int32_t request) {
+    return request == 8 || request == 10 || request == 12;
+}
+
+// The output type the spatial decoder is asked for: the upmix for request 1,
+// the configured type for a rendering request, else pass-through.
 int OutputType(Handle* h, int32_t request) {
-    if (request == 1) {
+    if (request == kRequestUpmix) {
         if (h->description->word[StreamDescription::kSurroundActive] != 1)
-            h->spatial->SetDelays(27, 27);
-        return static_cast<int>(kTypeStereoUpmix);
+            h->spatial->SetDelays(kUpmixDelayMs, kUpmixDelayMs);
+        return mp3sdec::kTypeStereoUpmix;
     }
-    if (request == 8 || request == 10 || request == 12) {
-        uint32_t info[4] = {};
-        h->spatial->GetInfo(info);
-        return static_cast<int>(info[3]);
-    }
-    return kPassThrough;
+    if (IsRenderingRequest(request))
+        return h->spatial->Info().configuredType;
+    return mp3sdec::kTypePassThrough;
 }
 
 // Keeps the first `channels` of every six-channel sample frame.
 void ReduceChannels(float* pcm, int32_t* count, int channels) {
-    const int32_t frames = *count / 6;
+    const int32_t frames = *count / kSurroundChannels;
     for (int32_t i = 0; i < frames; ++i)
-        std::memmove(pcm + i * channels, pcm + i * 6, sizeof(float) * channels);
+        std::memmove(pcm + i * channels, pcm + i * kSurroundChannels, sizeof(float) * channels);
     *count = frames * channels;
 }
 
@@ -260,7 +291,7 @@ struct CallerOutput {
 };
 
 int DeliverSurround(Handle* h, const FrameResult& next, const CallerOutput& out) {
-    if (h->mode == kModeHeadphone && *out.request == 1)
+    if (h->mode == kModeHeadphone && *out.request == kRequestUpmix)
         return kRequestRefused;
     const int type = OutputType(h, *out.request);
     const int r =
@@ -271,21 +302,21 @@ int DeliverSurround(Handle* h, const FrameResult& next, const CallerOutput& out)
         Invalidate(h);
         return kInvalid;
     }
-    uint32_t info[4] = {};
-    h->spatial->GetInfo(info);
-    const int fiveOne = (info[2] & 8) ? 1 : 0;
+    const SpatialDecoderInfo info = h->spatial->Info();
+    const int fiveOne = mp3sdec::IsUpmixedFrame(info.lastFrameType) ? 1 : 0;
     std::memcpy(h->carry, next.pcm, static_cast<size_t>(next.pcmBytes));
     h->carryBytes = next.pcmBytes;
     h->headphoneState = 0;
     const int outChannels =
         static_cast<int>(h->description->word[StreamDescription::kOutputChannels]);
-    if (outChannels != 6)
+    if (outChannels != kSurroundChannels)
         ReduceChannels(out.pcm, out.pcmCount, outChannels);
     if (TrimOn(h)) {
         // Everything a configured spatial decoder delivers has passed its delay
         // line, upmixed or not: the first output drops that latency as well.
-        const bool delayed = info[3] == kTypeStereoUpmix || info[3] == kTypeMonoUpmix;
-        const uint32_t extra = (outChannels == 6 && delayed) ? kSurroundLatency : 0;
+        const bool delayed = mp3sdec::IsDelayedType(info.configuredType);
+        const uint32_t extra =
+            (outChannels == kSurroundChannels && delayed) ? mp3sdec::kSpatialLatency : 0;
         mp3sdec::TrimOutput(*h->trim, out.pcm, out.pcmCount, outChannels, extra);
     }
     if (h->endOfStream || next.status == cs::kSyncLost)
@@ -342,11 +373,10 @@ bool DropHeaderFrame(Handle* h) {
         return true;
     int32_t pcmBytes = 0, ancCount = 0;
     uint32_t delay = 0, length = 0;
-    const uint32_t status =
-        h->core->Decode(h->scratchPcm.data(), kFrameBytes, &pcmBytes, h->scratchAncillary.data(),
-                        kAncillaryBytes, &ancCount, 0, &delay, &length);
+    FrameBuffers frame(h->scratchPcm.data(), h->scratchAncillary.data(), &delay, &length);
+    const uint32_t status = frame.Decode(*h->core, &pcmBytes, &ancCount);
     h->dropHeaderFrame = 0;
-    return !cs::IsFatal(status);
+    return !core::IsFatal(status);
 }
 
 // First surround call: the first frame goes into carry.
@@ -356,7 +386,7 @@ bool FillCarry(Handle* h) {
     int32_t ancCount = 0;
     const uint32_t status =
         DecodeOne(h, h->carry, &h->carryBytes, h->scratchAncillary.data(), &ancCount);
-    if (cs::IsFatal(status))
+    if (core::IsFatal(status))
         return false;
     h->lastStatus = status;
     h->carryEmpty = 0;
@@ -390,7 +420,7 @@ int OpenWithParts(Handle** outHandle, int mode, mp3sdec::DecoderPartsFactory& pa
     if (mode != kModePlain) {
         // No headphone renderer is built: this system never asks one to render.
         h->carryBytes = kFrameBytes;
-        h->spatial = parts.MakeSpatial(6);
+        h->spatial = parts.MakeSpatial(kSurroundChannels);
         if (!h->spatial)
             return kPartFailed;
         h->carryEmpty = 1;
@@ -421,20 +451,19 @@ int Init(Handle* h, const uint8_t* bytes, uint32_t count, uint32_t audioLength, 
         std::memcpy(h->priming.data(), bytes, count);
     h->description = std::make_unique<StreamDescription>();
     if (!h->info->Parse(h->priming.data(), static_cast<uint32_t>(h->priming.size()), audioLength) ||
-        !h->info->Block()) {
+        !h->info->Info()) {
         Invalidate(h);
         return kStreamInfoFailed;
     }
     h->headerFrameFirst = PrimingStartsWithHeaderFrame(h) ? 1 : 0;
-    const uint32_t* block = h->info->Block();
+    const Mp3StreamInfoBlock& block = *h->info->Info();
     uint32_t* w = h->description->word;
-    w[StreamDescription::kBitrate] = block[0];
-    w[StreamDescription::kChannels] = w[StreamDescription::kOutputChannels] = block[1];
-    for (int i = 2; i < 7; ++i)
-        w[i + 1] = block[i];
+    w[StreamDescription::kBitrate] = block.bitrate;
+    w[StreamDescription::kChannels] = w[StreamDescription::kOutputChannels] = block.channels;
+    CopyStreamWords(block, w);
     if (h->spatial) {
         if (h->mode == kModeSurround)
-            w[StreamDescription::kOutputChannels] = 6;
+            w[StreamDescription::kOutputChannels] = kSurroundChannels;
         else if (h->mode != kModeHeadphone)
             return kPartFailed;
         std::vector<uint8_t> anc(kAncillaryBytes);
@@ -494,7 +523,7 @@ int DecodeFrame(Handle* h, const uint8_t* in, int32_t inCount, int32_t* bytesTak
         return kEndOfStream;
     RefreshDescription(h);
     int32_t taken = 0;
-    if (in && inCount > 0 && cs::IsFatal(h->core->Feed(in, inCount, &taken))) {
+    if (in && inCount > 0 && core::IsFatal(h->core->Feed(in, inCount, &taken))) {
         Invalidate(h);
         return kInvalid;
     }
@@ -507,12 +536,12 @@ int DecodeFrame(Handle* h, const uint8_t* in, int32_t inCount, int32_t* bytesTak
     uint8_t* nextAnc = h->nextAncillary.data();
     FrameResult next{0, nextPcm, 0, nextAnc, 0};
     next.status = DecodeOne(h, nextPcm, &next.pcmBytes, nextAnc, &next.ancCount);
-    if (cs::IsFatal(next.status)) {
+    if (core::IsFatal(next.status)) {
         Invalidate(h);
         return kInvalid;
     }
     const uint32_t rate = h->description->word[StreamDescription::kSampleRate];
-    if (*request == 1 && rate != 44100 && rate != 48000)
+    if (*request == kRequestUpmix && rate != 44100 && rate != 48000)
         *request = 0;
     if (next.status == cs::kSyncEof) {
         h->endOfStream = 1;
@@ -529,7 +558,7 @@ int DecodeFrame(Handle* h, const uint8_t* in, int32_t inCount, int32_t* bytesTak
 int SetEndOfInput(Handle* h) {
     if (!Valid(h))
         return kInvalid;
-    if (cs::IsFatal(h->core->SetEndOfInput())) {
+    if (core::IsFatal(h->core->SetEndOfInput())) {
         Invalidate(h);
         return kInvalid;
     }
@@ -638,9 +667,7 @@ int EndReached(Handle* h) {
 int SurroundParameter(Handle* h) {
     if (!Valid(h) || !h->spatial)
         return -1;
-    uint32_t info[4] = {};
-    h->spatial->GetInfo(info);
-    return static_cast<int>(info[3]);
+    return h->spatial->Info().configuredType;
 }
 
 int SetHeadphoneMode(Handle* h, int) {

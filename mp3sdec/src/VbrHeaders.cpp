@@ -1,5 +1,7 @@
 #include "mp3sdec/VbrHeaders.h"
 
+#include "mp3core/FrameHeader.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -97,10 +99,13 @@ bool VbrCountsFit(uint32_t frames, uint32_t bytes, uint64_t dataLength, uint32_t
         return true;
     if (bytes > dataLength)
         return false;
-    // MPEG-1 rates start at 32,000 Hz with 32 kbit/s as the lowest bitrate;
-    // MPEG-2 and 2.5 go down to 8 kbit/s.
-    const uint64_t samples = sampleRate >= 32000 ? 1152 : 576;
-    const uint64_t lowest = sampleRate >= 32000 ? 32000 : 8000;
+    // The smallest frame of the rate's MPEG version: MPEG-1 rates start at
+    // 32,000 Hz; MPEG-2 and 2.5 share their frame size and lowest bitrate.
+    namespace core = pylo::mp3core;
+    core::FrameHeader header;
+    header.version = sampleRate >= 32000 ? core::MpegVersion::Mpeg1 : core::MpegVersion::Mpeg2;
+    const uint64_t samples = header.SamplesPerFrame();
+    const uint64_t lowest = core::BitrateForIndex(header.version, 1);
     const uint64_t smallest = std::max<uint64_t>(samples / 8 * lowest / sampleRate, 1);
     return uint64_t{frames} * smallest <= dataLength;
 }

@@ -1,8 +1,13 @@
-#include "mp3sdec/ErbPartitionLayout.h"
+#include "ErbPartitionLayout.h"
+
+#include "pylo/vector/VectorTarget.h"
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace mp3sdec;
@@ -104,5 +109,51 @@ TEST(ErbPartitionLayout, StationarityOfSilenceToneAndFirstGranule) {
             DownmixStationarity(layout, a, zero.data(), zero.data(), zero.data(), zero.data(),
                                 state, st.data());
         EXPECT_FLOAT_EQ(st[3], 1.0f); // both spectra zero: exactly 1
+    }
+}
+
+// The vector kernels of every instruction set this processor runs against the
+// formula in double precision, over granules of random spectra.
+TEST(ErbPartitionLayout, StationarityFollowsItsFormulaOnEveryTarget) {
+    struct BestTargetAfterwards {
+        ~BestTargetAfterwards() { pylo::vector::ForceVectorTarget(0); }
+    } restore;
+    ErbPartitionLayout layout;
+    ASSERT_TRUE(BuildErbPartitionLayout(48000, 1024, 2.0f, layout));
+    const float a = 576.0f / (48000 * 0.050f);
+    const int64_t runnable = pylo::vector::RunnableVectorTargets();
+    for (int64_t rest = runnable; rest != 0; rest &= rest - 1) {
+        const int64_t target = rest & -rest;
+        pylo::vector::ForceVectorTarget(target);
+        SCOPED_TRACE(hwy::TargetName(target));
+        std::mt19937 rng(5);
+        std::normal_distribution<float> n(0.0f, 1.0f);
+        StationarityState state(513);
+        std::vector<double> prev(513, 1e-10), cur(513, 1e-10), cre(513, 1e-10), cim(513, 1e-10);
+        std::vector<float> x(4 * 513), y(4 * 513), st(static_cast<size_t>(layout.count));
+        for (int granule = 0; granule < 6; ++granule) {
+            for (auto* v : {&x, &y})
+                for (float& s : *v)
+                    s = n(rng);
+            DownmixStationarity(layout, a, x.data(), x.data() + 513, y.data(), y.data() + 513,
+                                state, st.data());
+            for (int p = 0; p < layout.count; ++p) {
+                double num = 0, den = 0;
+                for (int k = layout.Begin(p); k < layout.End(p); ++k) {
+                    const double xr = x[k], xi = x[513 + k], yr = y[k], yi = y[513 + k];
+                    const double px = xr * xr + xi * xi, py = yr * yr + yi * yi;
+                    prev[k] = (1 - a) * prev[k] + a * px;
+                    cur[k] = (1 - a) * cur[k] + a * py;
+                    cre[k] = (1 - a) * cre[k] + a * (xr * yr + xi * yi);
+                    cim[k] = (1 - a) * cim[k] + a * (xi * yr - xr * yi);
+                    const double gamma =
+                        std::sqrt(cre[k] * cre[k] + cim[k] * cim[k]) / std::max(prev[k], cur[k]);
+                    num += gamma * (px + py);
+                    den += px + py;
+                }
+                ASSERT_NEAR(st[static_cast<size_t>(p)], num / den, 1e-4)
+                    << "granule " << granule << " partition " << p;
+            }
+        }
     }
 }

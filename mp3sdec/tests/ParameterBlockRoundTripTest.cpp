@@ -2,8 +2,8 @@
 // coding the format allows (direct, frequency and time differences forward
 // and backward, every LAV and pairing, LSBs on and off) reads back as written,
 // frame after frame with the references carried along.
-#include "mp3sdec/SideInfoBitReader.h"
-#include "mp3sdec/SpatialParameterParser.h"
+#include "SideInfoBitReader.h"
+#include "SpatialParameterParser.h"
 
 #include "mp3ssyntax/LevelCoding.h"
 #include "mp3ssyntax/ParameterBlock.h"

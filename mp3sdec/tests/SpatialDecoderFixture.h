@@ -1,5 +1,5 @@
 #pragma once
-#include "mp3sdec/SpatialDecoder.h"
+#include "SpatialDecoder.h"
 
 #include "SurroundTestWriter.h"
 

@@ -1,5 +1,5 @@
-#include "mp3sdec/SpatialParameterParser.h"
-#include "mp3sdec/SideInfoBitReader.h"
+#include "SpatialParameterParser.h"
+#include "SideInfoBitReader.h"
 
 #include "mp3ssyntax/LevelCoding.h"
 #include "mp3ssyntax/PairBlock.h"

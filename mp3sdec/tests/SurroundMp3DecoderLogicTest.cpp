@@ -1,6 +1,7 @@
 // The decoder handle's own logic (priming passes, carry, header-frame drop,
 // trimming, bitrate average, end of stream) over scripted parts.
 #include "DecoderParts.h"
+#include "mp3core/CoreStatus.h"
 #include "mp3sdec/SurroundMp3Decoder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace mp3sdec {
 namespace {
 
 namespace smd = SurroundMp3Decoder;
+namespace corestatus = pylo::mp3core::status;
 
 struct ScriptFrame {
     int channels = 2;
@@ -43,27 +45,26 @@ class ScriptCore : public CorePart {
         return 0;
     }
     bool EndReached() const override { return end_ && next_ >= s_.frames.size(); }
-    uint32_t Decode(float* pcm, int32_t cap, int32_t* pcmBytes, uint8_t* anc, int32_t ancCap,
-                    int32_t* ancCount, int request, uint32_t* delay, uint32_t* length) override {
-        *pcmBytes = 0;
-        *ancCount = 0;
+    uint32_t Decode(pylo::mp3core::Mp3CoreDecodeArgs& args) override {
+        args.pcmBytes = 0;
+        args.ancillaryCount = 0;
         if (next_ >= s_.frames.size())
-            return end_ ? corestatus::kSyncEof : 0x81010003u;
+            return end_ ? corestatus::kSyncEof : corestatus::kSyncNeedData;
         if (!fed_)
-            return 0x81010003u;
+            return corestatus::kSyncNeedData;
         const ScriptFrame& f = s_.frames[next_++];
-        const int32_t floats = f.samples * f.channels;
-        EXPECT_LE(floats * 4, cap);
-        for (int32_t i = 0; i < floats; ++i)
-            pcm[i] = static_cast<float>(first_ + i / f.channels);
-        first_ += f.samples;
-        *pcmBytes = floats * 4;
-        EXPECT_LE(static_cast<int32_t>(f.ancillary.size()), ancCap);
-        std::memcpy(anc, f.ancillary.data(), f.ancillary.size());
-        *ancCount = static_cast<int32_t>(f.ancillary.size());
-        if (request == 1 && !scanDone_) {
-            *delay = f.vbrHeader ? 0 : s_.recordDelay;
-            *length = f.vbrHeader ? 0 : s_.recordLength;
+        const uint32_t floats = static_cast<uint32_t>(f.samples * f.channels);
+        EXPECT_LE(floats * 4, args.pcmCapacityBytes);
+        for (uint32_t i = 0; i < floats; ++i)
+            args.pcm[i] = static_cast<float>(first_ + i / static_cast<uint32_t>(f.channels));
+        first_ += static_cast<uint32_t>(f.samples);
+        args.pcmBytes = floats * 4;
+        EXPECT_LE(f.ancillary.size(), args.ancillaryCapacity);
+        std::memcpy(args.ancillary, f.ancillary.data(), f.ancillary.size());
+        args.ancillaryCount = static_cast<uint32_t>(f.ancillary.size());
+        if (args.lengthRequest && !scanDone_) {
+            *args.delay = f.vbrHeader ? 0 : s_.recordDelay;
+            *args.length = f.vbrHeader ? 0 : s_.recordLength;
             scanDone_ = !f.vbrHeader;
         }
         bitrate_ = f.bitrate;
@@ -86,16 +87,16 @@ class ScriptCore : public CorePart {
 
 class FixedInfo : public StreamInfoPart {
   public:
-    explicit FixedInfo(std::vector<uint32_t> block, bool ok) : block_(std::move(block)), ok_(ok) {}
+    FixedInfo(const Mp3StreamInfoBlock& block, bool ok) : block_(block), ok_(ok) {}
     bool Parse(const uint8_t*, uint32_t size, uint32_t) override {
         EXPECT_EQ(size & (size - 1), 0u) << "priming copy is a power of two";
         return ok_;
     }
-    const uint32_t* Block() const override { return ok_ ? block_.data() : nullptr; }
+    const Mp3StreamInfoBlock* Info() const override { return ok_ ? &block_ : nullptr; }
     uint32_t SeekPercent(float) override { return 0; }
 
   private:
-    std::vector<uint32_t> block_;
+    Mp3StreamInfoBlock block_;
     bool ok_;
 };
 
@@ -109,7 +110,7 @@ struct SpatialLog {
 
 class PassSpatial : public SpatialPart {
   public:
-    PassSpatial(SpatialLog& log, uint32_t configuredType) : log_(log), type_(configuredType) {}
+    PassSpatial(SpatialLog& log, int configuredType) : log_(log), type_(configuredType) {}
     int FindSurroundFrame(const uint8_t*, int32_t count) override {
         log_.prescanAncillary = count;
         return 3;
@@ -118,9 +119,7 @@ class PassSpatial : public SpatialPart {
         configured_ = type_;
         return 0;
     }
-    void GetInfo(uint32_t out[4]) override {
-        out[0] = 44100, out[1] = 6, out[2] = last_, out[3] = configured_;
-    }
+    SpatialDecoderInfo Info() const override { return {44100, 6, last_, configured_}; }
     int SetDelays(int, int) override { return 0; }
     int DecodeFrame(const float* in, int32_t inSamples, const uint8_t* anc, int32_t ancCount,
                     float* out, int32_t cap, int32_t* outCount, int type, int, int, uint8_t*,
@@ -135,21 +134,22 @@ class PassSpatial : public SpatialPart {
         log_.firstInputSample.push_back(inSamples ? in[0] : -1.0f);
         log_.ancillary.emplace_back(anc, anc + ancCount);
         log_.outputTypes.push_back(type);
-        last_ = (type == 8 && configured_ == 8) ? 8 : 2;
+        last_ = (type == kTypeStereoUpmix && configured_ == kTypeStereoUpmix) ? kTypeStereoUpmix
+                                                                              : kTypePassThrough;
         return 0;
     }
 
   private:
     SpatialLog& log_;
-    uint32_t type_, configured_ = 1, last_ = 0;
+    int type_, configured_ = kTypeNotConfigured, last_ = 0;
 };
 
 class ScriptParts : public DecoderPartsFactory {
   public:
     Script script;
-    std::vector<uint32_t> block{128000, 2, 44100, 1000, 0, 0, 1};
+    Mp3StreamInfoBlock block{128000, 2, 44100, 1000, 0, 0, 1};
     bool infoOk = true;
-    uint32_t spatialType = 2;
+    int spatialType = kTypePassThrough;
     SpatialLog log;
 
     std::unique_ptr<CorePart> MakeCore() override { return std::make_unique<ScriptCore>(script); }
@@ -244,7 +244,7 @@ TEST(SurroundMp3DecoderLogic, SurroundPathDeliversEachFrameWithTheNextFramesAnci
 TEST(SurroundMp3DecoderLogic, VbrHeaderFrameIsNotDelivered) {
     for (int mode : {smd::kModePlain, smd::kModeSurround}) {
         ScriptParts parts;
-        parts.block[5] = 1; // VBR header present
+        parts.block.vbrHeader = 1;
         parts.script.frames = Frames(3);
         parts.script.frames[0].vbrHeader = true;
         const Decoded d = DecodeAll(parts, mode);
@@ -256,7 +256,7 @@ TEST(SurroundMp3DecoderLogic, VbrHeaderFrameIsNotDelivered) {
 TEST(SurroundMp3DecoderLogic, OriginalLengthTrimsDelayAndTail) {
     struct Case {
         int mode;
-        uint32_t spatialType; // what the spatial decoder configures to
+        int spatialType;      // what the spatial decoder configures to
         uint32_t firstSample; // first delivered sample frame
     };
     // A configured spatial decoder delivers through its 576-sample delay line
@@ -369,9 +369,22 @@ TEST(SurroundMp3DecoderLogic, DescriptionWords) {
     const uint8_t priming[10] = {};
     ASSERT_EQ(smd::Init(h, priming, 10, 0, 1, 1), smd::kOk);
     smd::GetStreamInfo(&desc, h);
-    const uint32_t expected[11] = {128000, 2, 2, 44100, 1000, 0, 0, 1, 0, 0, 1};
-    for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(desc.word[i], expected[i]) << i;
+    // After Init the words are the stream information's (bitrate, channels,
+    // rate, duration, flags), the output channels are the coded ones on the
+    // plain path, nothing is upmixed, and the scripted record is usable.
+    using W = StreamDescription;
+    const Mp3StreamInfoBlock& info = parts.block;
+    EXPECT_EQ(desc.word[W::kBitrate], info.bitrate);
+    EXPECT_EQ(desc.word[W::kChannels], info.channels);
+    EXPECT_EQ(desc.word[W::kOutputChannels], info.channels);
+    EXPECT_EQ(desc.word[W::kSampleRate], info.sampleRate);
+    EXPECT_EQ(desc.word[W::kDurationMs], info.durationMs);
+    EXPECT_EQ(desc.word[W::kVbr], info.vbr);
+    EXPECT_EQ(desc.word[W::kVbrHeader], info.vbrHeader);
+    EXPECT_EQ(desc.word[W::kSeekable], info.seekable);
+    EXPECT_EQ(desc.word[W::kSurroundFlags], 0u);
+    EXPECT_EQ(desc.word[W::kSurroundActive], 0u);
+    EXPECT_EQ(desc.word[W::kOriginalLength], 1u);
     std::vector<float> pcm(2304);
     std::vector<uint8_t> anc(16);
     int32_t request = 1;
@@ -383,13 +396,17 @@ TEST(SurroundMp3DecoderLogic, DescriptionWords) {
         EXPECT_EQ(request, 0);
     }
     smd::GetStreamInfo(&desc, h);
-    EXPECT_EQ(desc.word[0], 144000u) << "mean of the last 20 frame bitrates";
+    // Frames 0 to 20 were decoded: the mean of the last 20 frames' bitrates.
+    uint64_t sum = 0;
+    for (int i = 1; i <= 20; ++i)
+        sum += parts.script.frames[i].bitrate;
+    EXPECT_EQ(desc.word[W::kBitrate], sum / 20) << "mean of the last 20 frame bitrates";
     smd::Close(&h);
 }
 
 TEST(SurroundMp3DecoderLogic, RequestForUpmixIsClearedAtOtherRates) {
     ScriptParts parts;
-    parts.block[2] = 32000;
+    parts.block.sampleRate = 32000;
     parts.script.frames = Frames(2);
     const Decoded d = DecodeAll(parts, smd::kModeSurround, 1);
     ASSERT_FALSE(parts.log.outputTypes.empty());

@@ -1,4 +1,4 @@
-#include "mp3sdec/UpmixSynthesis.h"
+#include "UpmixSynthesis.h"
 
 #include "mp3ssyntax/SpatialHeader.h"
 

@@ -17,9 +17,7 @@ constexpr uint32_t kDecoderDelay = 529;
 constexpr int kVbrMaxKbpsWithPayload = 256;
 
 unsigned BitrateIndexFor(uint32_t rate, uint32_t bitrate) {
-    const auto version = rate >= 32000   ? mp3core::MpegVersion::Mpeg1
-                         : rate >= 16000 ? mp3core::MpegVersion::Mpeg2
-                                         : mp3core::MpegVersion::Mpeg25;
+    const mp3core::MpegVersion version = MpegVersionForRate(rate);
     for (unsigned i = 1; i <= 14; ++i)
         if (mp3core::BitrateForIndex(version, i) == bitrate)
             return i;
@@ -110,7 +108,7 @@ bool LameCore::Open(const CoreConfig& c) {
         w.bitrateIndex = BitrateIndexFor(c.outputRate, c.bitrate);
         w.ownPadding = coreBitrate != 0;
     }
-    const unsigned granules = c.outputRate >= 32000 ? 2 : 1;
+    const unsigned granules = FrameHeaderForRate(c.outputRate).Granules();
     w.payload = c.ancillaryBitrate != 0;
     w.ancillaryBudgetBits = AncillaryBudgetBits(c.ancillaryBitrate, c.outputRate, granules);
     w.leadPayload = c.leadAncillary;
@@ -125,8 +123,9 @@ bool LameCore::Open(const CoreConfig& c) {
 CoreInfo LameCore::Info() const {
     CoreInfo info;
     info.bandwidthHz = config_.bandwidthHz;
-    info.granulesPerBlock = config_.outputRate >= 32000 ? 2 : 1;
-    const uint32_t samplesPerFrame = 576 * info.granulesPerBlock;
+    const mp3core::FrameHeader header = FrameHeaderForRate(config_.outputRate);
+    info.granulesPerBlock = header.Granules();
+    const uint32_t samplesPerFrame = header.SamplesPerFrame();
     info.leadDelay = writer_->LeadFrames() * samplesPerFrame;
     info.delay =
         static_cast<uint32_t>(lame_get_encoder_delay(lame_)) + kDecoderDelay + info.leadDelay;

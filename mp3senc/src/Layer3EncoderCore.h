@@ -1,4 +1,6 @@
 #pragma once
+#include "mp3core/FrameHeader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -6,6 +8,20 @@
 #include <vector>
 
 namespace pylo::mp3senc {
+
+// The MPEG version of the frames the core writes at `rate` Hz.
+inline mp3core::MpegVersion MpegVersionForRate(uint32_t rate) {
+    return rate >= 32000   ? mp3core::MpegVersion::Mpeg1
+           : rate >= 16000 ? mp3core::MpegVersion::Mpeg2
+                           : mp3core::MpegVersion::Mpeg25;
+}
+
+// A frame header of the frames the core writes at `rate` Hz, for the sizes it gives.
+inline mp3core::FrameHeader FrameHeaderForRate(uint32_t rate) {
+    mp3core::FrameHeader header;
+    header.version = MpegVersionForRate(rate);
+    return header;
+}
 
 // What the encoder handle asks of the Layer III core.
 struct CoreConfig {

@@ -209,7 +209,7 @@ int Open(Handle** out, uint32_t inputRate, uint32_t bitrate, uint32_t channels, 
         return 1;
     h->inputRate = inputRate;
     h->channels = channels;
-    const unsigned granules = outputRate < 32000 ? 1 : 2;
+    const unsigned granules = FrameHeaderForRate(outputRate).Granules();
     dsp::ResamplerParams params{static_cast<float>(bandwidth), 0.1f * bandwidth, 75.0f};
     h->converter =
         dsp::SampleRateConverter::Create(outputRate != inputRate ? &params : nullptr, inputRate,

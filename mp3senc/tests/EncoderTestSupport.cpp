@@ -4,8 +4,6 @@
 #include "RunCommand.h"
 #include "TempDir.h"
 
-#include <mpg123.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -132,40 +130,6 @@ class Piece {
 
 std::vector<float> MusicLike(uint32_t rate, unsigned channels, size_t frames, uint32_t seed) {
     return Piece(rate, channels, frames, seed).Render();
-}
-
-Decoded DecodeWithMpg123(const std::vector<uint8_t>& mp3) {
-    Decoded d;
-    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
-    if (!mh) {
-        d.error = true;
-        return d;
-    }
-    mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
-    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_FORCE_FLOAT | MPG123_QUIET, 0);
-    mpg123_open_feed(mh);
-    std::vector<unsigned char> buf(1 << 16);
-    size_t done = 0;
-    int rc = mpg123_decode(mh, mp3.data(), mp3.size(), buf.data(), buf.size(), &done);
-    for (;;) {
-        if (rc == MPG123_NEW_FORMAT) {
-            long rate = 0;
-            int ch = 0, enc = 0;
-            mpg123_getformat(mh, &rate, &ch, &enc);
-            d.rate = rate;
-            d.channels = static_cast<unsigned>(ch);
-        } else if (rc == MPG123_ERR) {
-            d.error = true;
-            break;
-        }
-        const float* f = reinterpret_cast<const float*>(buf.data());
-        d.samples.insert(d.samples.end(), f, f + done / sizeof(float));
-        if (rc == MPG123_NEED_MORE && done == 0)
-            break;
-        rc = mpg123_decode(mh, nullptr, 0, buf.data(), buf.size(), &done);
-    }
-    mpg123_delete(mh);
-    return d;
 }
 
 std::string FfmpegComplaints(const std::vector<uint8_t>& mp3) {

@@ -136,8 +136,8 @@ TEST_P(FrameWriterTransparency, DecodesLikeTheCoreLibraryFrames) {
 
     const auto ref = test::DecodeWithMpg123(own);
     const auto dec = test::DecodeWithMpg123(ours.bytes);
-    ASSERT_FALSE(ref.error);
-    ASSERT_FALSE(dec.error);
+    ASSERT_TRUE(ref.ok);
+    ASSERT_TRUE(dec.ok);
     ASSERT_EQ(dec.channels, c.channels);
     const uint32_t lead = ours.info.delay - (encoderDelay + 529);
     ASSERT_TRUE(lead == 0 || lead == 576 * (c.rate >= 32000 ? 2 : 1)) << lead;

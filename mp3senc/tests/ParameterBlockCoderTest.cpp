@@ -3,8 +3,8 @@
 // forward scheme, and cross-set pairs.
 #include "ParameterBlockCoder.h"
 
-#include "mp3sdec/SideInfoBitReader.h"
-#include "mp3sdec/SpatialParameterParser.h"
+#include "SideInfoBitReader.h"
+#include "SpatialParameterParser.h"
 
 #include "mp3ssyntax/LevelCoding.h"
 #include "mp3ssyntax/PcmGroups.h"

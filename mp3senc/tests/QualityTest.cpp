@@ -15,7 +15,7 @@ namespace pylo::mp3senc {
 namespace {
 
 // SNR in dB of a decode against the source, the decode read from `offset` on.
-double Snr(const std::vector<float>& source, const test::Decoded& d, size_t offset) {
+double Snr(const std::vector<float>& source, const test::PeerDecode& d, size_t offset) {
     double signal = 0, noise = 0;
     const size_t n =
         std::min(source.size(), d.samples.size() - std::min(d.samples.size(), offset * d.channels));

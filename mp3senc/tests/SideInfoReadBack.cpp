@@ -1,6 +1,6 @@
 #include "SideInfoReadBack.h"
 
-#include "mp3sdec/SideInfoBitReader.h"
+#include "SideInfoBitReader.h"
 
 #include "mp3ssyntax/LevelCoding.h"
 #include "mp3ssyntax/PairBlock.h"

@@ -3,8 +3,8 @@
 // (sync, length, CRC-12), its header handling and its parameter parser; the
 // coherence block, which the decoder skips, is read with the syntax
 // library's pair-block and PCM readers.
-#include "mp3sdec/SpatialDecoder.h"
-#include "mp3sdec/SpatialParameterParser.h"
+#include "SpatialDecoder.h"
+#include "SpatialParameterParser.h"
 
 #include <array>
 #include <cstddef>

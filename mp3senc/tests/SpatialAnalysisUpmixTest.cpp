@@ -3,7 +3,7 @@
 // core delay takes, and the downmix delayed by that core delay.
 #include "SpatialAnalysis.h"
 
-#include "mp3sdec/UpmixSynthesis.h"
+#include "UpmixSynthesis.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // the first frame).
 #include "EncoderTestSupport.h"
 #include "HandleRunner.h"
+#include "SpatialDecoder.h"
 #include "ZeroedSurroundFrame.h"
-#include "mp3sdec/SpatialDecoder.h"
 #include "mp3senc/OriginalLengthRecord.h"
 #include "mp3ssyntax/SurroundFrame.h"
 
@@ -87,8 +87,8 @@ TEST_P(SurroundEncode, EveryFrameCarriesOneSurroundFrame) {
     }
 
     const auto decoded = test::DecodeWithMpg123(run.patched);
-    EXPECT_FALSE(decoded.error);
-    EXPECT_EQ(decoded.channels, 2u);
+    EXPECT_TRUE(decoded.ok);
+    EXPECT_EQ(decoded.channels, 2);
     EXPECT_GE(decoded.Frames(), size_t{run.patch.delay} + run.patch.length);
     EXPECT_EQ(test::FfmpegComplaints(run.patched), "");
 }

@@ -136,7 +136,7 @@ TEST_P(ValidOutput, DecodesCleanlyInBothPeers) {
         EXPECT_GE(bits / seconds, c.bitrate * 0.85);
     }
     const auto decoded = test::DecodeWithMpg123(run.patched);
-    EXPECT_FALSE(decoded.error);
+    EXPECT_TRUE(decoded.ok);
     EXPECT_EQ(decoded.rate, long(run.info.outputRate));
     EXPECT_EQ(decoded.channels, c.channels);
     EXPECT_GE(decoded.Frames(), size_t{run.patch.delay} + run.patch.length);
@@ -218,7 +218,7 @@ TEST(SurroundMp3Encoder, StereoFirstFrameCarriesExactlyTheRecord) {
 }
 
 // Position of the largest magnitude in channel 0.
-size_t PeakFrame(const test::Decoded& d) {
+size_t PeakFrame(const test::PeerDecode& d) {
     size_t best = 0;
     for (size_t i = 0; i < d.samples.size(); i += d.channels)
         if (std::fabs(d.samples[i]) > std::fabs(d.samples[best]))
@@ -253,7 +253,7 @@ TEST(SurroundMp3Encoder, ShortStreamsAndSmallCapacities) {
     ASSERT_TRUE(shortRun.encodeOk);
     EXPECT_FALSE(test::WalkFrames(shortRun.patched).empty());
     EXPECT_EQ(shortRun.patch.length, 100u);
-    EXPECT_FALSE(test::DecodeWithMpg123(shortRun.patched).error);
+    EXPECT_TRUE(test::DecodeWithMpg123(shortRun.patched).ok);
 
     // A capacity of a little more than one frame: frames wait, nothing is lost.
     const auto pcm = test::MusicLike(44100, 2, 20000, 9);
@@ -296,7 +296,7 @@ TEST(SurroundMp3Encoder, NonFiniteAndHugeSamplesAreConcealed) {
         EXPECT_EQ(
             run.patch.length,
             uint32_t(pcm.size() / c.channels * double(run.info.outputRate) / c.inputRate + 0.5));
-        EXPECT_FALSE(test::DecodeWithMpg123(run.patched).error);
+        EXPECT_TRUE(test::DecodeWithMpg123(run.patched).ok);
     }
 }
 
@@ -326,7 +326,7 @@ TEST(SurroundMp3Encoder, FlushCountingExactlyToZeroDrains) {
     } while (produced > 0 && ++calls < 100);
     EXPECT_LT(calls, 100u);
     EXPECT_FALSE(all.empty());
-    EXPECT_FALSE(test::DecodeWithMpg123(all).error);
+    EXPECT_TRUE(test::DecodeWithMpg123(all).ok);
     SurroundMp3Encoder::Close(h);
 }
 

@@ -34,6 +34,12 @@ constexpr uint32_t kIndexReadBytes = 65536;
 // Frames with known damage kept; beyond that no more restarts are tried.
 constexpr size_t kMaxDamagedFrames = 4096;
 
+// The length estimate's own frame size: 1,152 samples above 22,050 Hz (so
+// also at 24,000 Hz), else 576, whatever the frame headers say.
+uint64_t LengthEstimateSamplesPerFrame(uint32_t rate) {
+    return rate > 22050 ? 1152 : 576;
+}
+
 } // namespace
 
 PyloMp3Decoder::PyloMp3Decoder() {
@@ -68,7 +74,7 @@ void PyloMp3Decoder::Reset() {
     compressed_.clear();
     samples_.clear();
     ancillary_.clear();
-    request_ = 1;
+    request_ = smd::kRequestUpmix;
     headerFrames_ = 0;
     trimDelay_ = trimLength_ = 0;
     trimming_ = false;
@@ -243,7 +249,7 @@ bool PyloMp3Decoder::DecodeFrame(int32_t* framesDecoded) {
     BufferedInput(&bytes, &count);
     if (count <= 0)
         smd::SetEndOfInput(codec_);
-    // The codec leaves its out words alone at the end of the stream.
+    // The codec leaves the sample and ancillary counts alone at the end of the stream.
     int32_t taken = 0, sampleCount = 0, ancillaryCount = 0;
     int result;
     {
@@ -458,7 +464,7 @@ uint64_t PyloMp3Decoder::LengthInSampleFrames() const {
     const uint32_t rate = Word(StreamDescription::kSampleRate);
     const uint32_t bitrate = Word(StreamDescription::kBitrate);
     if (Word(StreamDescription::kVbr) == 0 && rate > 0) {
-        const uint64_t samplesPerFrame = rate > 22050 ? 1152 : 576;
+        const uint64_t samplesPerFrame = LengthEstimateSamplesPerFrame(rate);
         const uint64_t bytesPerFrame = (samplesPerFrame / 8) * bitrate / rate;
         // Without a bitrate there is no frame size: the duration gives the estimate.
         if (bytesPerFrame > 0) {

@@ -1,4 +1,5 @@
 #include "plugin/PyloInterfaceTemplate.h"
+#include "pylo/host/PyloEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,14 @@ TEST(CloseReader, DestroysTheHandleAndItsReader) {
     auto* handle = new Interface::ReadHandle{std::make_unique<CountingReader>()};
     ASSERT_EQ(gReadersAlive, 1);
     Interface interface;
-    EXPECT_EQ(interface.DispatchSelector(12, handle, nullptr), 0);
+    EXPECT_EQ(interface.DispatchSelector(pylo::host::kSelectorCloseReader, handle, nullptr), 0);
     EXPECT_EQ(gReadersAlive, 0);
 }
 
 TEST(CloseReader, NullHandleIsRefusedByTheDispatcherOnly) {
     Interface interface;
     int hostObject = 0;
-    EXPECT_EQ(interface.DispatchSelector(12, nullptr, &hostObject), -6);
+    EXPECT_EQ(interface.DispatchSelector(pylo::host::kSelectorCloseReader, nullptr, &hostObject),
+              -6);
     EXPECT_EQ(interface.CloseReader(nullptr), 0);
 }

@@ -1,6 +1,7 @@
 // Selectors 15 and 17 hand a result back to the host after their operation,
 // but only when it succeeded.
 #include "plugin/PyloInterfaceTemplate.h"
+#include "pylo/host/PyloEntry.h"
 #include "pylohost/HostRequests.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,9 @@ TEST(DispatchAfterStep, SettingsDialogFlagReachesTheHostOnSuccessOnly) {
         request.parentWindow = &window;
         request.options = int64_t{1} << 40;
         ScriptedInterface interface(status);
-        EXPECT_EQ(interface.DispatchSelector(15, nullptr, &request), status);
+        EXPECT_EQ(
+            interface.DispatchSelector(pylo::host::kSelectorRunSettingsDialog, nullptr, &request),
+            status);
         EXPECT_EQ(interface.format_, &format);
         EXPECT_EQ(interface.parent_, &window);
         EXPECT_EQ(interface.options_, int64_t{1} << 40);
@@ -80,7 +83,8 @@ TEST(DispatchAfterStep, NewWriteHandleReachesTheHostOnSuccessOnly) {
         pylohost::HostFileFormat format(session);
         pylohost::HostWriteStartRequest request(session, format);
         ScriptedInterface interface(status);
-        EXPECT_EQ(interface.DispatchSelector(17, nullptr, &request), status);
+        EXPECT_EQ(interface.DispatchSelector(pylo::host::kSelectorBeginWrite, nullptr, &request),
+                  status);
         EXPECT_TRUE(interface.createdWasNull_);
         std::vector<std::string> calls = {"WriteStartRequest::GetMessageSink"};
         if (status == 0)

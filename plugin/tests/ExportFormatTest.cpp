@@ -2,6 +2,7 @@
 #include "SettingsText.h"
 #include "plugin/PyloMp3Interface.h"
 #include "plugin/PyloMp3PrivateSettings.h"
+#include "pylo/host/PyloEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,8 @@ using test::RecordingFormat;
 TEST(DefaultWriteFormat, StereoAt44100FloatInThatOrder) {
     RecordingFormat format;
     PyloMp3Interface interface;
-    EXPECT_EQ(interface.DispatchSelector(13, nullptr, &format), 0);
+    EXPECT_EQ(interface.DispatchSelector(pylo::host::kSelectorDefaultWriteFormat, nullptr, &format),
+              0);
     const std::vector<std::string> expected = {"SetChannelCount(2)", "SetSampleRate(44100)",
                                                "SetSampleType(40)"};
     EXPECT_EQ(format.calls, expected);
@@ -61,7 +63,10 @@ TEST(NegotiateExportFormat, CbrPolicyCases) {
         request.format.settings = Settings(c.bps, 0, 3);
         request.policy = c.policy;
         PyloMp3Interface interface;
-        EXPECT_EQ(interface.DispatchSelector(14, nullptr, &request), c.result) << c.name;
+        EXPECT_EQ(interface.DispatchSelector(pylo::host::kSelectorNegotiateExportFormat, nullptr,
+                                             &request),
+                  c.result)
+            << c.name;
         EXPECT_EQ(request.format.channels, c.channelsOut) << c.name;
         EXPECT_EQ(request.format.sampleRate, c.rateOut) << c.name;
         EXPECT_EQ(request.format.length, c.lengthOut) << c.name;
@@ -89,7 +94,7 @@ TEST(NegotiateExportFormat, CbrDescriptionRoundsKbps) {
         request.format.channels = c.channels;
         request.format.settings = Settings(c.bps, 0, 4);
         PyloMp3Interface interface;
-        interface.DispatchSelector(14, nullptr, &request);
+        interface.DispatchSelector(pylo::host::kSelectorNegotiateExportFormat, nullptr, &request);
         EXPECT_EQ(request.description, c.description);
     }
 }
@@ -99,13 +104,13 @@ TEST(NegotiateExportFormat, EstimateCountsAudioAndEveryChunk) {
     request.format.length = 60 * 44100;
     request.format.settings = Settings(128000, 0, 4);
     PyloMp3Interface interface;
-    interface.DispatchSelector(14, nullptr, &request);
+    interface.DispatchSelector(pylo::host::kSelectorNegotiateExportFormat, nullptr, &request);
     EXPECT_EQ(request.estimate, 960000);
 
     request.format.chunks = {{"4E90DB4D-FA57-4BE3-87FF-C841090BF8D3", std::vector<uint8_t>(100)},
                              {"anything", std::vector<uint8_t>(28)},
                              {"unreadable", std::vector<uint8_t>(1000), true}};
-    interface.DispatchSelector(14, nullptr, &request);
+    interface.DispatchSelector(pylo::host::kSelectorNegotiateExportFormat, nullptr, &request);
     EXPECT_EQ(request.estimate, 960000 + 128);
 }
 
@@ -115,7 +120,9 @@ TEST(NegotiateExportFormat, RateZeroGetsTheRowRateAndKeepsTheLength) {
     request.format.length = 1234;
     request.format.settings = Settings(128000, 0, 4);
     PyloMp3Interface interface;
-    EXPECT_EQ(interface.DispatchSelector(14, nullptr, &request), 0);
+    EXPECT_EQ(
+        interface.DispatchSelector(pylo::host::kSelectorNegotiateExportFormat, nullptr, &request),
+        0);
     EXPECT_EQ(request.format.sampleRate, 44100);
     EXPECT_EQ(request.format.length, 1234);
 }
@@ -125,7 +132,7 @@ TEST(NegotiateExportFormat, VbrSettingsPassThroughAndNominalEstimate) {
     request.format.length = 8 * 44100;
     request.format.settings = u"CompressionType:0:1;CompressionQuality:0:4;BitsPerSecond:0:7;";
     PyloMp3Interface interface;
-    interface.DispatchSelector(14, nullptr, &request);
+    interface.DispatchSelector(pylo::host::kSelectorNegotiateExportFormat, nullptr, &request);
     EXPECT_EQ(request.format.settings, Settings(7, 1, 4));
     EXPECT_EQ(request.estimate, 185000); // 8 s at the nominal 185 kbps of stereo quality 4
     EXPECT_EQ(request.description,
@@ -159,7 +166,10 @@ TEST(NegotiateExportFormat, VbrRateIsTheEncodersOutputRate) {
         request.format.settings = Settings(128000, 1, c.quality);
         request.policy = c.policy;
         PyloMp3Interface interface;
-        EXPECT_EQ(interface.DispatchSelector(14, nullptr, &request), c.result) << c.rate;
+        EXPECT_EQ(interface.DispatchSelector(pylo::host::kSelectorNegotiateExportFormat, nullptr,
+                                             &request),
+                  c.result)
+            << c.rate;
         EXPECT_EQ(request.format.sampleRate, c.rateOut) << c.rate;
         EXPECT_EQ(request.format.length, c.lengthOut) << c.rate;
         EXPECT_EQ(request.description, c.description) << c.rate;

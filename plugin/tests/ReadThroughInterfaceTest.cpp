@@ -15,6 +15,7 @@
 #include "plugin/PyloHandle.h"
 #include "plugin/PyloInterface.h"
 #include "plugin/PyloMp3Decoder.h"
+#include "pylo/host/PyloEntry.h"
 #include "pylohost/HostFileFormat.h"
 #include "pylohost/HostRequests.h"
 #include "zorcore/UString.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -40,17 +42,19 @@ class Reader {
   public:
     explicit Reader(const std::string& path) {
         open.path = zorcore::FromUtf8(path);
-        openStatus = PyloInterface(5, nullptr, static_cast<pylo::host::OpenRequest*>(&open));
+        openStatus = PyloInterface(pylo::host::kSelectorOpenForRead, nullptr,
+                                   static_cast<pylo::host::OpenRequest*>(&open));
         if (openStatus == 0)
             Describe();
     }
     ~Reader() {
         if (open.readHandle)
-            PyloInterface(12, open.readHandle, nullptr);
+            PyloInterface(pylo::host::kSelectorCloseReader, open.readHandle, nullptr);
     }
     int32_t Describe() {
         format.chunks.clear();
-        return PyloInterface(6, open.readHandle, static_cast<pylo::host::FileFormat*>(&format));
+        return PyloInterface(pylo::host::kSelectorDescribeFile, open.readHandle,
+                             static_cast<pylo::host::FileFormat*>(&format));
     }
     // Interleaved samples of [start, start + count); status in `status`.
     std::vector<float> Read(uint64_t start, int32_t count, int32_t* status = nullptr,
@@ -62,8 +66,8 @@ class Reader {
         const int channels = format.channelCount;
         r.buffers.assign(static_cast<size_t>(channels),
                          std::vector<float>(static_cast<size_t>(count)));
-        const int32_t s =
-            PyloInterface(7, open.readHandle, static_cast<pylo::host::ReadRequest*>(&r));
+        const int32_t s = PyloInterface(pylo::host::kSelectorReadSamples, open.readHandle,
+                                        static_cast<pylo::host::ReadRequest*>(&r));
         if (status)
             *status = s;
         if (s != 0 && firstFailure == 0)
@@ -92,8 +96,8 @@ class Reader {
         r.kind = kind;
         r.offset = offset;
         r.buffer.assign(static_cast<size_t>(count), 0);
-        const int32_t s =
-            PyloInterface(10, open.readHandle, static_cast<pylo::host::RegionReadRequest*>(&r));
+        const int32_t s = PyloInterface(pylo::host::kSelectorReadTagRegion, open.readHandle,
+                                        static_cast<pylo::host::RegionReadRequest*>(&r));
         if (bytes)
             *bytes = r.buffer;
         return s;
@@ -337,6 +341,40 @@ TEST(ReadThroughInterface, SeeksGiveTheSamplesOfOneStraightDecode) {
         const uint64_t step = c.spec.rate > 24000 ? 1152 : 576;
         for (uint64_t start = frames - 700; start >= step; start -= step)
             EXPECT_TRUE(expectRead(sweep, start, 700)) << "sweep at " << start;
+    }
+}
+
+// A read near the start, after reading further on, has no frames in front for
+// a restart of the decoder and re-opens the file. When the file is gone or no
+// longer MP3 by then, the re-open fails: the read reports a decode failure
+// and counts no frames, as do the reads after it, and the handle still closes.
+TEST(ReadThroughInterface, AFailedReopenWhileSeekingBackFailsTheRead) {
+    TempDir dir;
+    const std::string source = Lame("reopen", {44100, 2, "-b 128", 1.0});
+    const struct {
+        const char* name;
+        bool removed; // else overwritten with zeros
+    } cases[] = {{"removed", true}, {"overwritten", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(std::string(c.name) + ".mp3");
+        WriteFileBytes(path, ReadFileBytes(source));
+        Reader reader(path);
+        ASSERT_EQ(reader.openStatus, 0);
+        int32_t status = -1;
+        EXPECT_EQ(reader.Read(30000, 100, &status).size(), 200u);
+        EXPECT_EQ(status, 0);
+        if (c.removed)
+            std::filesystem::remove(path);
+        else
+            WriteFileBytes(path, Bytes(8192, 0));
+        for (uint64_t start : {10u, 0u, 20000u}) {
+            pylohost::HostReadRequest r(reader.session);
+            reader.Read(start, 100, &status, &r);
+            EXPECT_EQ(status, -9) << start;
+            EXPECT_EQ(r.framesRead, 0u) << start;
+        }
+        EXPECT_EQ(CheapSeeks(reader), 0u) << "the read restarted instead of re-opening";
     }
 }
 
@@ -665,9 +703,9 @@ TEST(ReadThroughInterface, MissingChannelBufferIsRefused) {
     request.startFrame = 0;
     request.frameCount = 100;
     request.buffers.assign(1, std::vector<float>(100)); // channel 1 has no buffer
-    EXPECT_EQ(
-        PyloInterface(7, reader.open.readHandle, static_cast<pylo::host::ReadRequest*>(&request)),
-        -9);
+    EXPECT_EQ(PyloInterface(pylo::host::kSelectorReadSamples, reader.open.readHandle,
+                            static_cast<pylo::host::ReadRequest*>(&request)),
+              -9);
     EXPECT_EQ(request.framesRead, 0u);
 }
 

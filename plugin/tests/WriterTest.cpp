@@ -8,6 +8,7 @@
 #include "plugin/BitrateTable.h"
 #include "plugin/PyloMp3Interface.h"
 #include "plugin/PyloMp3PrivateSettings.h"
+#include "pylo/host/PyloEntry.h"
 #include "zorcore/UString.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,8 @@ struct Writing {
         start.path = zorcore::FromUtf8(path);
     }
     int32_t Begin() {
-        const int32_t status = interface.DispatchSelector(17, nullptr, &start);
+        const int32_t status =
+            interface.DispatchSelector(pylo::host::kSelectorBeginWrite, nullptr, &start);
         handle = static_cast<PyloHandle<PyloMp3Encoder>*>(start.writer);
         return status;
     }
@@ -74,12 +76,13 @@ struct Writing {
             // At least one sample: an empty array reads as a missing channel.
             block.channelData.push_back(
                 Sine16(std::max<size_t>(frames, 1), start.format.sampleRate, 440.0 * (c + 1)));
-        return interface.DispatchSelector(18, handle, &block);
+        return interface.DispatchSelector(pylo::host::kSelectorWriteSamples, handle, &block);
     }
     int32_t End(std::vector<test::MetadataChunk> chunks = {}) {
         RecordingWriteEnd end;
         end.format.chunks = std::move(chunks);
-        const int32_t status = interface.DispatchSelector(19, handle, &end);
+        const int32_t status =
+            interface.DispatchSelector(pylo::host::kSelectorEndWrite, handle, &end);
         handle = nullptr;
         return status;
     }
@@ -261,6 +264,56 @@ TEST(Writer, AFailedWriteKeepsTheOldFile) {
     }
 }
 
+// A block whose frames cannot reach the disk is an encoding failure (-10):
+// one block of 30 s at 320 kbit/s is more than the stream's 1 MiB buffer
+// holds, so its bytes go to the full disk while it is written. End-write then
+// fails and leaves no file.
+TEST(Writer, ABlockThatCannotBeWrittenIsAnEncodingFailure) {
+    test::TempDir dir;
+    const std::string path = dir.File("full.mp3");
+    Writing w(path, 2, 32000, Settings(320000, 0, 4));
+    test::FileSizeLimit full(16384);
+    ASSERT_EQ(w.Begin(), 0);
+    EXPECT_EQ(w.Write(0, 30 * 32000), -10);
+    full.Lift();
+    EXPECT_EQ(w.End(), -1);
+    EXPECT_TRUE(FolderNames(dir).empty());
+}
+
+// The ID3v2 tag, the host's or the empty one, is written and flushed by
+// begin-write: a destination that takes no bytes fails it with the tag's
+// message, hands the host no writer and leaves the old file alone.
+TEST(Writer, ATagThatCannotBeWrittenFailsBeginWrite) {
+    struct Case {
+        const char* name;
+        bool hostTag;
+        std::u16string error;
+    };
+    const Case cases[] = {{"empty tag", false, u"Error writing empty MP3 ID3v2 tag."},
+                          {"host tag", true, u"Error writing MP3 ID3v2 tag."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string path = dir.File("old.mp3");
+        const Bytes old(100, 0x33);
+        test::WriteFileBytes(path, old);
+        Writing w(path, 2, 44100, Settings(128000, 0, 4));
+        if (c.hostTag) {
+            Bytes tag(300, 0x41);
+            std::memcpy(tag.data(), "ID3\x03\x00\x00\x00\x00\x02\x22", 10);
+            w.start.format.chunks = {{kId3v2, tag}};
+        }
+        test::FileSizeLimit full(0);
+        EXPECT_EQ(w.Begin(), -1);
+        full.Lift();
+        EXPECT_EQ(w.start.writer, nullptr);
+        ASSERT_EQ(w.sink.errors.size(), 1u);
+        EXPECT_EQ(w.sink.errors[0], c.error);
+        EXPECT_EQ(test::ReadFileBytes(path), old);
+        EXPECT_EQ(FolderNames(dir), std::set<std::string>{"old.mp3"});
+    }
+}
+
 TEST(Writer, RefusedSettingsLeaveTheOldFileAndReport) {
     struct Case {
         const char* name;
@@ -331,12 +384,13 @@ TEST(Writer, BlocksOutOfOrderOrUnreadableAreRefused) {
     missing.position = 1000;
     missing.frameCount = 10;
     missing.channelData = {Sine16(10, 44100, 440), {}};
-    EXPECT_EQ(w.interface.DispatchSelector(18, w.handle, &missing), -6);
+    EXPECT_EQ(w.interface.DispatchSelector(pylo::host::kSelectorWriteSamples, w.handle, &missing),
+              -6);
     RecordingBlock huge;
     huge.position = 1000;
     huge.frameCount = uint64_t{1} << 32;
     huge.channelData = {Bytes(2), Bytes(2)};
-    EXPECT_EQ(w.interface.DispatchSelector(18, w.handle, &huge), -6);
+    EXPECT_EQ(w.interface.DispatchSelector(pylo::host::kSelectorWriteSamples, w.handle, &huge), -6);
     EXPECT_EQ(w.Write(1000, 1000), 0);
     ASSERT_EQ(w.End(), 0);
     EXPECT_GE(FindRecord(test::ReadFileBytes(path), 2000), 32);

@@ -1,6 +1,7 @@
 #include "EntryPointFiles.h"
 
 #include "plugin/PyloInterface.h"
+#include "pylo/host/PyloEntry.h"
 #include "pylohost/HostFileFormat.h"
 #include "pylohost/HostRequests.h"
 #include "zorcore/UString.h"
@@ -21,8 +22,8 @@ EntryWrite WriteThroughEntry(const std::string& path, int32_t channels, int32_t 
     pylohost::HostWriteStartRequest start(session, format);
     start.path = zorcore::FromUtf8(path);
     EntryWrite result;
-    result.beginStatus =
-        PyloInterface(17, nullptr, static_cast<pylo::host::WriteStartRequest*>(&start));
+    result.beginStatus = PyloInterface(pylo::host::kSelectorBeginWrite, nullptr,
+                                       static_cast<pylo::host::WriteStartRequest*>(&start));
     if (result.beginStatus == 0) {
         const uint64_t block = static_cast<uint64_t>(std::max(rate, 1));
         std::vector<std::vector<float>> samples(static_cast<size_t>(channels),
@@ -39,13 +40,13 @@ EntryWrite WriteThroughEntry(const std::string& path, int32_t channels, int32_t 
                         0.3 * std::sin(6.283185307 * 330.0 * (c + 1) * double(at + i) / rate));
                 piece.channels.push_back(channel.data());
             }
-            status =
-                PyloInterface(18, start.writeHandle, static_cast<pylo::host::SampleBlock*>(&piece));
+            status = PyloInterface(pylo::host::kSelectorWriteSamples, start.writeHandle,
+                                   static_cast<pylo::host::SampleBlock*>(&piece));
         }
         pylohost::HostFileFormat endFormat(session);
         pylohost::HostWriteEndRequest end(session, endFormat);
-        result.endStatus =
-            PyloInterface(19, start.writeHandle, static_cast<pylo::host::WriteEndRequest*>(&end));
+        result.endStatus = PyloInterface(pylo::host::kSelectorEndWrite, start.writeHandle,
+                                         static_cast<pylo::host::WriteEndRequest*>(&end));
     }
     result.errors = session.sink.errors;
     return result;
@@ -56,10 +57,12 @@ EntryRead ReadThroughEntry(const std::string& path, int32_t block) {
     pylohost::HostOpenRequest open(session);
     open.path = zorcore::FromUtf8(path);
     EntryRead result;
-    result.openStatus = PyloInterface(5, nullptr, static_cast<pylo::host::OpenRequest*>(&open));
+    result.openStatus = PyloInterface(pylo::host::kSelectorOpenForRead, nullptr,
+                                      static_cast<pylo::host::OpenRequest*>(&open));
     if (result.openStatus == 0) {
         pylohost::HostFileFormat format(session);
-        PyloInterface(6, open.readHandle, static_cast<pylo::host::FileFormat*>(&format));
+        PyloInterface(pylo::host::kSelectorDescribeFile, open.readHandle,
+                      static_cast<pylo::host::FileFormat*>(&format));
         result.channels = format.channelCount;
         for (;;) {
             pylohost::HostReadRequest request(session);
@@ -67,8 +70,8 @@ EntryRead ReadThroughEntry(const std::string& path, int32_t block) {
             request.frameCount = block;
             request.buffers.assign(static_cast<size_t>(std::max(result.channels, 0)),
                                    std::vector<float>(static_cast<size_t>(block)));
-            result.readStatus =
-                PyloInterface(7, open.readHandle, static_cast<pylo::host::ReadRequest*>(&request));
+            result.readStatus = PyloInterface(pylo::host::kSelectorReadSamples, open.readHandle,
+                                              static_cast<pylo::host::ReadRequest*>(&request));
             for (const auto& channel : request.buffers)
                 for (uint64_t i = 0; i < request.framesRead; ++i)
                     result.sumOfSquares += double(channel[i]) * channel[i];
@@ -76,7 +79,7 @@ EntryRead ReadThroughEntry(const std::string& path, int32_t block) {
             if (result.readStatus != 0 || request.framesRead < static_cast<uint64_t>(block))
                 break;
         }
-        PyloInterface(12, open.readHandle, nullptr);
+        PyloInterface(pylo::host::kSelectorCloseReader, open.readHandle, nullptr);
     }
     result.errors = session.sink.errors;
     return result;

@@ -1,7 +1,5 @@
 #include "Mpg123Reference.h"
 
-#include "FileBytes.h"
-
 #include <mpg123.h>
 
 #include <algorithm>
@@ -10,34 +8,70 @@
 
 namespace pylo::test {
 
-PeerDecode DecodeWithMpg123(const std::string& path) {
-    PeerDecode out;
+namespace {
+
+// A handle for float output of every rate, gapless handling off.
+mpg123_handle* NewHandle() {
+    mpg123_init();
     int err = MPG123_OK;
     mpg123_handle* h = mpg123_new(nullptr, &err);
     if (!h)
-        return out;
+        return nullptr;
     mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
     mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_FLOAT, 0);
-    if (mpg123_open(h, path.c_str()) == MPG123_OK) {
-        int encoding = 0;
-        mpg123_getformat(h, &out.rate, &out.channels, &encoding);
-        std::vector<unsigned char> buffer(65536);
-        for (;;) {
-            size_t done = 0;
-            err = mpg123_read(h, buffer.data(), buffer.size(), &done);
-            const size_t n = done / sizeof(float);
-            const size_t at = out.samples.size();
-            out.samples.resize(at + n);
-            if (n > 0)
-                std::memcpy(out.samples.data() + at, buffer.data(), n * sizeof(float));
-            if (err == MPG123_NEW_FORMAT) {
-                mpg123_getformat(h, &out.rate, &out.channels, &encoding);
-                continue;
-            }
-            if (err != MPG123_OK)
-                break;
+    return h;
+}
+
+// Reads an opened handle to its end; `end` is the result that ends a good
+// decode (MPG123_DONE for a file, MPG123_NEED_MORE for fed bytes).
+PeerDecode ReadToEnd(mpg123_handle* h, int end) {
+    PeerDecode out;
+    int encoding = 0;
+    mpg123_getformat(h, &out.rate, &out.channels, &encoding);
+    std::vector<unsigned char> buffer(65536);
+    int err = MPG123_OK;
+    for (;;) {
+        size_t done = 0;
+        err = mpg123_read(h, buffer.data(), buffer.size(), &done);
+        const size_t n = done / sizeof(float);
+        const size_t at = out.samples.size();
+        out.samples.resize(at + n);
+        if (n > 0)
+            std::memcpy(out.samples.data() + at, buffer.data(), n * sizeof(float));
+        if (err == MPG123_NEW_FORMAT) {
+            mpg123_getformat(h, &out.rate, &out.channels, &encoding);
+            continue;
         }
-        out.ok = err == MPG123_DONE;
+        if (err != MPG123_OK)
+            break;
+    }
+    out.ok = err == end;
+    return out;
+}
+
+} // namespace
+
+PeerDecode DecodeWithMpg123(const std::string& path) {
+    PeerDecode out;
+    mpg123_handle* h = NewHandle();
+    if (!h)
+        return out;
+    if (mpg123_open(h, path.c_str()) == MPG123_OK) {
+        out = ReadToEnd(h, MPG123_DONE);
+        mpg123_close(h);
+    }
+    mpg123_delete(h);
+    return out;
+}
+
+PeerDecode DecodeWithMpg123(const Bytes& stream) {
+    PeerDecode out;
+    mpg123_handle* h = NewHandle();
+    if (!h)
+        return out;
+    if (mpg123_open_feed(h) == MPG123_OK &&
+        mpg123_feed(h, stream.data(), stream.size()) == MPG123_OK) {
+        out = ReadToEnd(h, MPG123_NEED_MORE);
         mpg123_close(h);
     }
     mpg123_delete(h);
@@ -52,8 +86,13 @@ SampleDifference Difference(const float* a, const float* b, size_t count) {
         sum += e * e;
         d.max = std::max(d.max, std::fabs(e));
     }
+    d.compared = count;
     d.rms = count ? std::sqrt(sum / count) : 0;
     return d;
+}
+
+SampleDifference Difference(const std::vector<float>& a, const std::vector<float>& b) {
+    return Difference(a.data(), b.data(), std::min(a.size(), b.size()));
 }
 
 bool WithinFullAccuracy(const SampleDifference& d) {

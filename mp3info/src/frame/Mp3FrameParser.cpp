@@ -15,6 +15,16 @@ namespace st = pylo::mp3core::status;
 using pylo::mp3core::FrameHeader;
 using pylo::mp3core::StatusClass;
 
+namespace {
+
+// Samples per channel of a delivered frame, from its output rate (doubled by
+// spectral band replication): 1,152 from 32,000 Hz, else 576.
+size_t OutputSamplesPerFrame(uint32_t outputRate) {
+    return outputRate >= 32000 ? 1152 : 576;
+}
+
+} // namespace
+
 Mp3FrameParser* Mp3FrameParser::Create(const Mp3FrameParserOptions& options) {
     try {
         return new Mp3FrameParser(options);
@@ -126,9 +136,9 @@ void Mp3FrameParser::CopyHeader(const FrameHeader& h, uint32_t status) {
     info_.mainDataMissing = status == st::kMainDataMissing ? 1 : 0;
 }
 
-void Mp3FrameParser::UpdateSbrState() {
+void Mp3FrameParser::UpdateSbrState(const FrameHeader& header) {
     const uint32_t rate = info_.sampleRate;
-    const int32_t samples = info_.version == 0 ? 1152 : 576;
+    const auto samples = static_cast<int32_t>(header.SamplesPerFrame());
     const bool firstFrame = firstFrame_;
     firstFrame_ = false;
     if (!firstFrame && sbr_ && rate >= 32000) {
@@ -195,9 +205,9 @@ uint32_t Mp3FrameParser::DecodeFrame(void* output, size_t outputBytes, size_t* o
         status = RunFrameLayer(found.header);
         CopyHeader(found.header, status);
         if (StatusClass(status) <= 1) {
-            UpdateSbrState();
+            UpdateSbrState(found.header);
             RunSbr(status);
-            const size_t samples = info_.outputSampleRate >= 32000 ? 1152 : 576;
+            const size_t samples = OutputSamplesPerFrame(info_.outputSampleRate);
             const size_t need = samples * 2 * info_.outputChannels;
             if (output) {
                 if (need > outputBytes)

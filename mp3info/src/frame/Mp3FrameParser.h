@@ -91,7 +91,7 @@ class Mp3FrameParser final : public Mp3FrameParserBase {
     size_t UnreadBytes() const { return end_ - position_ / 8; }
     uint32_t RunFrameLayer(const pylo::mp3core::FrameHeader& header);
     void AppendMainData(size_t fromBit, size_t bytes);
-    void UpdateSbrState();
+    void UpdateSbrState(const pylo::mp3core::FrameHeader& header);
     void RunSbr(uint32_t& status);
     void CopyHeader(const pylo::mp3core::FrameHeader& header, uint32_t status);
 

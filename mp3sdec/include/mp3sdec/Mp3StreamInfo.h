@@ -7,7 +7,7 @@
 
 namespace mp3sdec {
 
-// What the stream information reports (seven unsigned words).
+// What the stream information reports.
 struct Mp3StreamInfoBlock {
     uint32_t bitrate = 0;    // average, bits per second
     uint32_t channels = 0;   // 1 or 2
@@ -75,8 +75,8 @@ struct Mp3StreamInfoHandle {
     Mp3StreamInfoBase* object;
 };
 
-// Status words: 0 success, 0xC0000001 bad argument, 0xC0000002 no memory,
-// 0xC0000003 invalid handle.
+// Status words of mp3core/CoreStatus.h: kOk, kBadParameter, kNoMemory,
+// kInvalidHandle.
 uint32_t Mp3StreamInfoCreate(Mp3StreamInfoHandle** out);
 uint32_t Mp3StreamInfoDestroy(Mp3StreamInfoHandle* handle);
 // 1 when the parse succeeded, else 0 (also for an invalid handle).

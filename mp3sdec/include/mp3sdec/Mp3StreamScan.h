@@ -27,9 +27,10 @@ int32_t ScanMp3Stream(const uint8_t* bytes, size_t size, Mp3WaveFormat& record, 
 // truncated and kept within 32 bits; 0 when the play time is 0.
 uint32_t VbrHeaderBitrate(uint32_t bytes, uint32_t frames, uint32_t samplesPerFrame, uint32_t rate);
 
-// Samples per Layer III frame as these headers count them: 1,152 above
+// Samples per frame behind a VBR header's counts and the frame time of the
+// stream information, from the stream's (average) rate: 1,152 above
 // 24,000 Hz, else 576.
-inline uint32_t SamplesPerFrameForRate(uint32_t rate) {
+inline uint32_t VbrHeaderSamplesPerFrame(uint32_t rate) {
     return rate > 24000 ? 1152 : 576;
 }
 

@@ -27,6 +27,10 @@ enum Result : int {
     kRequestRefused = 16
 };
 
+// The request word of DecodeFrame asking for 5.1 (honoured at 44,100 and
+// 48,000 Hz in mode 6); it comes back 1 while frames are upmixed, else 0.
+constexpr int32_t kRequestUpmix = 1;
+
 // Largest priming run Init takes.
 constexpr uint32_t kMaxPrimingBytes = 32768;
 // Samples per channel of the largest frame, and the PCM capacity per channel
@@ -42,7 +46,7 @@ int EnableLengthTrim(Handle* handle, int on);
 // Feeds `inCount` bytes (none with null/0) and delivers at most one frame of
 // interleaved float PCM. `pcmCapacity` and `*pcmCount` count samples over all
 // channels; `ancillaryCapacity` bounds the ancillary bytes written. On result
-// 15 (end of stream) no out word is written.
+// 15 (end of stream) the sample and ancillary counts are not written.
 int DecodeFrame(Handle* handle, const uint8_t* in, int32_t inCount, int32_t* bytesTaken, float* pcm,
                 int32_t pcmCapacity, int32_t* pcmCount, int32_t* request, int unityGain,
                 int lfeAttenuation, uint8_t* ancillary, int32_t ancillaryCapacity,

@@ -196,19 +196,4 @@ void PartitionPower(const ErbPartitionLayout& layout, const float* re, const flo
         layout, [re, im](int k) { return re[k] * re[k] + im[k] * im[k]; }, power);
 }
 
-void SpreadPartitionGains(const ErbPartitionLayout& layout, int bins, const float* gains,
-                          const float* re, const float* im, float* outRe, float* outIm) {
-    std::fill(outRe, outRe + bins, 0.0f);
-    std::fill(outIm, outIm + bins, 0.0f);
-    for (int p = 0; p < layout.count; ++p) {
-        const PartitionSpan& span = layout.spans[static_cast<size_t>(p)];
-        for (int j = 0; j < span.count; ++j) {
-            const int k = span.first + j;
-            const float g = layout.windows[static_cast<size_t>(span.offset + j)] * gains[p];
-            outRe[k] += re[k] * g;
-            outIm[k] += im[k] * g;
-        }
-    }
-}
-
 } // namespace pylo::dsp

@@ -26,8 +26,9 @@ struct Tables {
     size_t size;
     const float* splitRe;
     const float* splitIm;
-    const float* stageRe;
-    const float* stageIm;
+    // Per radix-4 stage, the three turns of every butterfly, each as its real
+    // then its imaginary parts.
+    const float* stages;
 };
 
 // The kernels stay within this many lanes, so that the stages' small-stride
@@ -46,64 +47,114 @@ using kernel::Tables;
 using Tag = hn::CappedTag<float, kernel::kMaxLanes>;
 using V = hn::Vec<Tag>;
 
-// Stores two vectors of butterfly outputs whose elements go out in blocks of
-// `stride` alternating between them: y0 block, y1 block, ...
-void StoreBlocks(V y0, V y1, size_t stride, float* out) {
+// Stores the four outputs of radix-4 butterflies whose elements go out in
+// blocks of `stride`: a block of y0, of y1, of y2, of y3, then the next block
+// of each. Strides below the lane count are 1 and, with eight lanes, 4.
+void StoreBlocks4(V y0, V y1, V y2, V y3, size_t stride, float* out) {
     const Tag d;
     const size_t lanes = hn::Lanes(d);
     if (stride >= lanes) {
         hn::StoreU(y0, d, out);
         hn::StoreU(y1, d, out + stride);
+        hn::StoreU(y2, d, out + 2 * stride);
+        hn::StoreU(y3, d, out + 3 * stride);
         return;
     }
 #if HWY_TARGET != HWY_SCALAR
-    if constexpr (hn::MaxLanes(Tag()) >= 2) {
-        if (stride == 1) {
-            hn::StoreInterleaved2(y0, y1, d, out);
-            return;
-        }
-    }
-    if constexpr (hn::MaxLanes(Tag()) >= 4) {
-        if (stride == 2) {
-            const hn::Repartition<double, Tag> d64;
-            hn::StoreInterleaved2(hn::BitCast(d64, y0), hn::BitCast(d64, y1), d64,
-                                  reinterpret_cast<double*>(out));
-            return;
-        }
+    if (stride == 1) {
+        hn::StoreInterleaved4(y0, y1, y2, y3, d, out);
+        return;
     }
     if constexpr (hn::MaxLanes(Tag()) >= 8) {
         // Stride 4 within 8 lanes: the halves alternate.
         hn::StoreU(hn::ConcatLowerLower(d, y1, y0), d, out);
-        hn::StoreU(hn::ConcatUpperUpper(d, y1, y0), d, out + lanes);
+        hn::StoreU(hn::ConcatLowerLower(d, y3, y2), d, out + lanes);
+        hn::StoreU(hn::ConcatUpperUpper(d, y1, y0), d, out + 2 * lanes);
+        hn::StoreU(hn::ConcatUpperUpper(d, y3, y2), d, out + 3 * lanes);
     }
 #endif
 }
 
-// Forward complex transform of `points` elements from x, y as scratch;
-// returns where the result ended up.
-Complex ComplexForward(size_t points, const float* stageRe, const float* stageIm, Complex x,
-                       Complex y) {
+struct ComplexV {
+    V re, im;
+};
+
+ComplexV Load(const Complex& x, size_t at) {
+    const Tag d;
+    return {hn::LoadU(d, x.re + at), hn::LoadU(d, x.im + at)};
+}
+
+// (a) times (w re + j w im) with the twiddles at `at` of two tables.
+ComplexV Turn(const ComplexV& a, const float* wRe, const float* wIm, size_t at) {
+    const Tag d;
+    const V wr = hn::LoadU(d, wRe + at);
+    const V wi = hn::LoadU(d, wIm + at);
+    return {hn::NegMulAdd(a.im, wi, hn::Mul(a.re, wr)), hn::MulAdd(a.re, wi, hn::Mul(a.im, wr))};
+}
+
+// One radix-4 stage of the forward transform: butterfly j = q + stride p
+// takes elements j + k points/4 and writes q + stride (4p + k), k = 0..3,
+// the last three turned by e^(-j 2 pi k p stride / points).
+void Radix4Stage(size_t points, size_t stride, const float* w, Complex x, Complex y) {
+    const Tag d;
+    const size_t lanes = hn::Lanes(d);
+    const size_t quarter = points / 4;
+    const float* w1r = w;
+    const float* w1i = w + quarter;
+    const float* w2r = w + 2 * quarter;
+    const float* w2i = w + 3 * quarter;
+    const float* w3r = w + 4 * quarter;
+    const float* w3i = w + 5 * quarter;
+    for (size_t j = 0; j < quarter; j += lanes) {
+        const ComplexV a = Load(x, j);
+        const ComplexV b = Load(x, j + quarter);
+        const ComplexV c = Load(x, j + 2 * quarter);
+        const ComplexV e = Load(x, j + 3 * quarter);
+        const ComplexV t0{hn::Add(a.re, c.re), hn::Add(a.im, c.im)};
+        const ComplexV t1{hn::Sub(a.re, c.re), hn::Sub(a.im, c.im)};
+        const ComplexV t2{hn::Add(b.re, e.re), hn::Add(b.im, e.im)};
+        const ComplexV t3{hn::Sub(b.re, e.re), hn::Sub(b.im, e.im)};
+        const ComplexV y0{hn::Add(t0.re, t2.re), hn::Add(t0.im, t2.im)};
+        // t1 - j t3 and t1 + j t3.
+        const ComplexV u1{hn::Add(t1.re, t3.im), hn::Sub(t1.im, t3.re)};
+        const ComplexV u2{hn::Sub(t0.re, t2.re), hn::Sub(t0.im, t2.im)};
+        const ComplexV u3{hn::Sub(t1.re, t3.im), hn::Add(t1.im, t3.re)};
+        const ComplexV y1 = Turn(u1, w1r, w1i, j);
+        const ComplexV y2 = Turn(u2, w2r, w2i, j);
+        const ComplexV y3 = Turn(u3, w3r, w3i, j);
+        const size_t out = 4 * j - 3 * (j % stride);
+        StoreBlocks4(y0.re, y1.re, y2.re, y3.re, stride, y.re + out);
+        StoreBlocks4(y0.im, y1.im, y2.im, y3.im, stride, y.im + out);
+    }
+}
+
+// The last stage when the size is an odd power of two: pairs j and
+// j + points/2 (stride points/2, so no turn) into j and j + stride.
+void Radix2LastStage(size_t points, Complex x, Complex y) {
     const Tag d;
     const size_t lanes = hn::Lanes(d);
     const size_t half = points / 2;
-    for (size_t stride = 1; stride < points; stride *= 2) {
-        for (size_t j = 0; j < half; j += lanes) {
-            const V ar = hn::LoadU(d, x.re + j);
-            const V ai = hn::LoadU(d, x.im + j);
-            const V br = hn::LoadU(d, x.re + j + half);
-            const V bi = hn::LoadU(d, x.im + j + half);
-            const V wr = hn::LoadU(d, stageRe + j);
-            const V wi = hn::LoadU(d, stageIm + j);
-            const V dr = hn::Sub(ar, br);
-            const V di = hn::Sub(ai, bi);
-            // Element j = q + stride p goes to q + 2 stride p and that plus stride.
-            const size_t out = 2 * j - (j % stride);
-            StoreBlocks(hn::Add(ar, br), hn::NegMulAdd(di, wi, hn::Mul(dr, wr)), stride,
-                        y.re + out);
-            StoreBlocks(hn::Add(ai, bi), hn::MulAdd(dr, wi, hn::Mul(di, wr)), stride, y.im + out);
-        }
-        stageRe += half;
-        stageIm += half;
+    for (size_t j = 0; j < half; j += lanes) {
+        const ComplexV a = Load(x, j);
+        const ComplexV b = Load(x, j + half);
+        hn::StoreU(hn::Add(a.re, b.re), d, y.re + j);
+        hn::StoreU(hn::Add(a.im, b.im), d, y.im + j);
+        hn::StoreU(hn::Sub(a.re, b.re), d, y.re + j + half);
+        hn::StoreU(hn::Sub(a.im, b.im), d, y.im + j + half);
+    }
+}
+
+// Forward complex transform of `points` elements from x, y as scratch;
+// returns where the result ended up.
+Complex ComplexForward(size_t points, const float* stages, Complex x, Complex y) {
+    size_t stride = 1;
+    for (; stride * 4 <= points; stride *= 4) {
+        Radix4Stage(points, stride, stages, x, y);
+        stages += 6 * (points / 4);
+        std::swap(x, y);
+    }
+    if (stride < points) {
+        Radix2LastStage(points, x, y);
         std::swap(x, y);
     }
     return x;
@@ -137,7 +188,7 @@ void Forward(const Tables& t, float* scratch, const float* time, float* re, floa
         hn::StoreU(even, d, a.re + n);
         hn::StoreU(odd, d, a.im + n);
     }
-    const Complex z = ComplexForward(half, t.stageRe, t.stageIm, a, b);
+    const Complex z = ComplexForward(half, t.stages, a, b);
     // Bins 0 and half: the sum and difference of the first element's parts.
     re[0] = z.re[0] + z.im[0];
     re[half] = z.re[0] - z.im[0];
@@ -210,7 +261,7 @@ void Inverse(const Tables& t, float* scratch, const float* re, const float* im, 
         a.re[k] = er - oi;
         a.im[k] = -(ei + orr);
     }
-    const Complex z = ComplexForward(half, t.stageRe, t.stageIm, a, b);
+    const Complex z = ComplexForward(half, t.stages, a, b);
     const V scale = hn::Set(d, 1.0f / static_cast<float>(half));
     const V negScale = hn::Neg(scale);
     for (size_t n = 0; n < half; n += lanes)
@@ -236,27 +287,27 @@ RealFftKernel::RealFftKernel(size_t size) : size_(size) {
     splitIm_.resize(half);
     for (size_t k = 0; k < half; ++k)
         twiddle(k, size, splitRe_[k], splitIm_[k]);
-    // Butterfly j = q + stride p of a stage of the half-size transform turns
-    // by e^(-j 2 pi p stride / half).
-    for (size_t stride = 1; stride < half; stride *= 2)
-        for (size_t j = 0; j < half / 2; ++j) {
-            float re = 0.0f, im = 0.0f;
-            twiddle((j / stride) * stride, half, re, im);
-            stageRe_.push_back(re);
-            stageIm_.push_back(im);
+    // Butterfly j = q + stride p of a radix-4 stage of the half-size transform
+    // turns its output k by e^(-j 2 pi k p stride / half).
+    const size_t quarter = half / 4;
+    for (size_t stride = 1; stride * 4 <= half; stride *= 4)
+        for (size_t k = 1; k <= 3; ++k) {
+            std::vector<float> re(quarter), im(quarter);
+            for (size_t j = 0; j < quarter; ++j)
+                twiddle((k * (j / stride) * stride) % half, half, re[j], im[j]);
+            stages_.insert(stages_.end(), re.begin(), re.end());
+            stages_.insert(stages_.end(), im.begin(), im.end());
         }
     scratch_.assign(2 * size, 0.0f);
 }
 
 void RealFftKernel::Forward(const float* time, float* re, float* im) {
-    const kernel::Tables t{size_, splitRe_.data(), splitIm_.data(), stageRe_.data(),
-                           stageIm_.data()};
+    const kernel::Tables t{size_, splitRe_.data(), splitIm_.data(), stages_.data()};
     PYLO_VECTOR_DISPATCH(Forward)(t, scratch_.data(), time, re, im);
 }
 
 void RealFftKernel::Inverse(const float* re, const float* im, float* time) {
-    const kernel::Tables t{size_, splitRe_.data(), splitIm_.data(), stageRe_.data(),
-                           stageIm_.data()};
+    const kernel::Tables t{size_, splitRe_.data(), splitIm_.data(), stages_.data()};
     PYLO_VECTOR_DISPATCH(Inverse)(t, scratch_.data(), re, im, time);
 }
 

@@ -5,7 +5,7 @@
 namespace pylo::dsp {
 
 // Vector kernels of the real transform for power-of-two sizes: a complex
-// transform of half the size (Stockham order, so no bit reversal) with the
+// transform of half the size (radix 4, Stockham order, so no bit reversal) with the
 // even/odd split of a real signal around it. Same scaling and bin layout as
 // RealFft.
 class RealFftKernel {
@@ -23,9 +23,9 @@ class RealFftKernel {
     size_t size_;
     // e^(-j 2 pi k / size) for k = 0..size/2 - 1.
     std::vector<float> splitRe_, splitIm_;
-    // Per stage of the half-size transform, the twiddle of every butterfly in
-    // the order the stage runs them.
-    std::vector<float> stageRe_, stageIm_;
+    // Per radix-4 stage of the half-size transform, the turns of every
+    // butterfly in the order the stage runs them.
+    std::vector<float> stages_;
     std::vector<float> scratch_;
 };
 

@@ -1,7 +1,11 @@
 #include "pylo/dsp/ErbPartitionLayout.h"
 
-#include <gtest/gtest.h>
+#include "pylo/vector/VectorTarget.h"
 
+#include <gtest/gtest.h>
+#include <hwy/targets.h>
+
+#include <random>
 #include <vector>
 
 using namespace pylo::dsp;
@@ -64,4 +68,45 @@ TEST(ErbPartitionBuilder, WithoutSmoothWindowsEachPartitionCoversItsRangeWithWei
     tight.room = 20;
     EXPECT_FALSE(BuildErbPartitionLayout(tight, layout));
     EXPECT_EQ(layout.count, 0);
+}
+
+// Every bin gets each covering partition's gain times its window weight, on
+// every instruction set this processor runs (the decoder's smooth windows
+// overlap; the fine partitions are short and end in odd places).
+TEST(ErbPartitionBuilder, SpreadGainsWeightEachBinOnEveryTarget) {
+    struct BestTargetAfterwards {
+        ~BestTargetAfterwards() { pylo::vector::ForceVectorTarget(0); }
+    } restore;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-2.0f, 2.0f);
+    const int bins = 513;
+    std::vector<float> re(bins), im(bins), gains(100), outRe(bins), outIm(bins);
+    for (auto* v : {&re, &im, &gains})
+        for (float& x : *v)
+            x = u(rng);
+    for (const ErbPartitionSettings& settings :
+         {Settings(44100, 2.0f, 200.0f, 1, true), Settings(48000, 0.5f, 1.0f, 5, true)}) {
+        ErbPartitionLayout layout;
+        ASSERT_TRUE(BuildErbPartitionLayout(settings, layout));
+        std::vector<double> weight(bins, 0.0);
+        const int64_t runnable = pylo::vector::RunnableVectorTargets();
+        for (int64_t rest = runnable; rest != 0; rest &= rest - 1) {
+            const int64_t target = rest & -rest;
+            pylo::vector::ForceVectorTarget(target);
+            SCOPED_TRACE(hwy::TargetName(target));
+            SpreadPartitionGains(layout, bins, gains.data(), re.data(), im.data(), outRe.data(),
+                                 outIm.data());
+            std::fill(weight.begin(), weight.end(), 0.0);
+            for (int p = 0; p < layout.count; ++p) {
+                const PartitionSpan& span = layout.spans[static_cast<size_t>(p)];
+                for (int j = 0; j < span.count; ++j)
+                    weight[static_cast<size_t>(span.first + j)] +=
+                        double(layout.windows[static_cast<size_t>(span.offset + j)]) * gains[p];
+            }
+            for (int k = 0; k < bins; ++k) {
+                ASSERT_NEAR(outRe[k], re[k] * weight[k], 1e-5) << k;
+                ASSERT_NEAR(outIm[k], im[k] * weight[k], 1e-5) << k;
+            }
+        }
+    }
 }

@@ -29,9 +29,9 @@ void ExpectMatchesReference(const ConformanceCase& c) {
     const auto pcm = ReadFileBytesOrEmpty(base + ".pcm");
     ASSERT_FALSE(bits.empty());
     ASSERT_FALSE(pcm.empty());
-    std::vector<double> ref(pcm.size() / 2);
+    std::vector<float> ref(pcm.size() / 2); // 16-bit values are exact in float
     for (size_t i = 0; i < ref.size(); ++i)
-        ref[i] = static_cast<int16_t>(pcm[2 * i] | pcm[2 * i + 1] << 8) / 32768.0;
+        ref[i] = static_cast<int16_t>(pcm[2 * i] | pcm[2 * i + 1] << 8) / 32768.0f;
     const Decoded d = DecodeAll(bits);
     EXPECT_EQ(d.sampleRate, c.rate);
     // The references are 16-bit: they leave out the frames whose main data is
@@ -51,7 +51,7 @@ void ExpectMatchesReference(const ConformanceCase& c) {
     const size_t lastFrame = samples * (d.frameChannels.empty() ? 1 : d.frameChannels.back());
     EXPECT_TRUE(ours.size() == ref.size() || ours.size() == ref.size() + lastFrame)
         << ours.size() << " vs " << ref.size();
-    const Difference diff = Compare(ours, ref);
+    const SampleDifference diff = Difference(ours, ref);
     const double psnr = diff.rms > 0 ? 20 * std::log10(1.0 / diff.rms) : 200;
     EXPECT_GE(psnr, 96.0) << c.name;
     EXPECT_LE(diff.max * 32768.0, 1.0 + 1e-6) << c.name;

@@ -192,7 +192,7 @@ TEST(CoreDecoder, RecordOutlastsALossOfSync) {
 }
 
 TEST(CoreDecoder, ChunkSizesDoNotChangeTheOutput) {
-    const auto stream = MakeEncoderStream("chunks", "44100", 2, "-b 128");
+    const auto stream = LameStream({"core_chunks", "-b 128", 1.0, 44100, 2, kNoiseAndTone});
     ASSERT_FALSE(stream.empty());
     const Decoded whole = DecodeAll(stream);
     ASSERT_GT(whole.frames, 30u);
@@ -229,7 +229,7 @@ TEST(CoreDecoder, DecodeToEndReportsTheRecordAndStopsOnAFatalWord) {
 }
 
 TEST(CoreDecoder, BadInputNeverBreaksTheDecoder) {
-    const auto stream = MakeEncoderStream("bad", "44100", 2, "-m j -b 128");
+    const auto stream = LameStream({"core_bad", "-m j -b 128", 1.0, 44100, 2, kNoiseAndTone});
     ASSERT_FALSE(stream.empty());
     const Decoded clean = DecodeAll(stream);
     EXPECT_EQ(DecodeAll({}).frames, 0u);
@@ -267,7 +267,8 @@ TEST(CoreDecoder, BadInputNeverBreaksTheDecoder) {
 // A frame whose CRC fails is reported, still delivered, and replaced by
 // noise of about the right level rather than silence or garbage.
 TEST(CoreDecoder, ConcealsAFrameWithABrokenCrc) {
-    const auto stream = MakeEncoderStream("crc", "44100", 1, "-p -m m -b 128 --nores", "2");
+    const auto stream =
+        LameStream({"core_crc", "-p -m m -b 128 --nores", 2.0, 44100, 1, kNoiseAndTone});
     ASSERT_FALSE(stream.empty());
     const Decoded clean = DecodeAll(stream);
     // Frame 20: flip a bit of the side information (the 7th byte after its header).
@@ -300,7 +301,7 @@ TEST(CoreDecoder, ConcealsAFrameWithABrokenCrc) {
 // After a loss of synchronisation the next frame's main data is missing: it
 // is delivered, concealed, with 0x41010002.
 TEST(CoreDecoder, MainDataMissingAfterResynchronisation) {
-    const auto stream = MakeEncoderStream("resync", "44100", 2, "-b 96");
+    const auto stream = LameStream({"core_resync", "-b 96", 1.0, 44100, 2, kNoiseAndTone});
     ASSERT_FALSE(stream.empty());
     std::vector<uint8_t> cut(stream.begin(), stream.begin() + stream.size() / 2);
     cut.insert(cut.end(), stream.begin() + stream.size() / 2 + 100, stream.end());

@@ -4,6 +4,8 @@
 #include "mp3core/Mp3Core.h"
 
 #include "FileBytes.h"
+#include "LameFiles.h"
+#include "Mpg123Reference.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,13 @@ namespace coretest {
 
 namespace core = pylo::mp3core;
 
+using pylo::test::DecodeWithMpg123;
+using pylo::test::Difference;
+using pylo::test::LameFileSpec;
+using pylo::test::LameStream;
+using pylo::test::PeerDecode;
 using pylo::test::ReadFileBytesOrEmpty;
+using pylo::test::SampleDifference;
 
 struct Decoded {
     std::vector<float> pcm;
@@ -55,42 +63,7 @@ inline Decoded DecodeAll(const std::vector<uint8_t>& data, size_t chunk = 0,
     return d;
 }
 
-struct Difference {
-    double rms = 0, max = 0;
-    size_t compared = 0;
-};
-
-inline Difference Compare(const std::vector<float>& a, const std::vector<double>& b,
-                          size_t offsetA = 0) {
-    Difference diff;
-    double sum = 0;
-    for (size_t i = 0; i + offsetA < a.size() && i < b.size(); ++i) {
-        const double d = a[i + offsetA] - b[i];
-        sum += d * d;
-        diff.max = std::max(diff.max, std::fabs(d));
-        ++diff.compared;
-    }
-    diff.rms = diff.compared ? std::sqrt(sum / diff.compared) : 0;
-    return diff;
-}
-
-} // namespace coretest
-
-namespace coretest {
-
-// Encodes a short test signal with the `lame` command; returns the stream bytes.
-inline std::vector<uint8_t> MakeEncoderStream(const std::string& name, const std::string& rate,
-                                              int channels, const std::string& lameArgs,
-                                              const std::string& seconds = "1") {
-    const std::string dir = ::testing::TempDir();
-    const std::string wav = dir + "/" + name + ".wav", mp3 = dir + "/" + name + ".mp3";
-    const std::string cmd = "sox -R -n -r " + rate + " -c " + std::to_string(channels) + " -b 16 " +
-                            wav + " synth " + seconds +
-                            " pinknoise sine 523 gain -8 2>/dev/null && lame --quiet " + lameArgs +
-                            " " + wav + " " + mp3;
-    if (std::system(cmd.c_str()) != 0)
-        return {};
-    return ReadFileBytesOrEmpty(mp3);
-}
+// The signal of the encoder-made test streams (sox synth effects).
+const char* const kNoiseAndTone = "pinknoise sine 523 gain -8";
 
 } // namespace coretest

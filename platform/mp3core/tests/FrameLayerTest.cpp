@@ -5,6 +5,7 @@
 #include "mp3core/FrameSynchroniser.h"
 #include "mp3core/SideInfo.h"
 
+#include "LameFiles.h"
 #include "TestBitWriter.h"
 #include "TestFrameWriter.h"
 
@@ -333,18 +334,9 @@ TEST(FrameCrc, DetectsAFlippedCrcOrSideInfoBit) {
 // Frames written by a real encoder with CRC protection all check out and
 // walk without a single lost sync.
 TEST(FrameLayer, WalksAProtectedStreamFromTheEncoder) {
-    const std::string dir = ::testing::TempDir();
-    const std::string wav = dir + "/frame_layer.wav", mp3 = dir + "/frame_layer.mp3";
-    const std::string cmd = "sox -R -n -r 44100 -c 2 -b 16 " + wav +
-                            " synth 1 sine 440 sine 660 2>/dev/null && lame --quiet -p -b 128 " +
-                            wav + " " + mp3;
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::vector<uint8_t> data;
-    FILE* f = std::fopen(mp3.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    for (int c; (c = std::fgetc(f)) != EOF;)
-        data.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
+    const std::vector<uint8_t> data =
+        pylo::test::LameStream({"frame_layer", "-p -b 128", 1.0, 44100, 2, "sine 440 sine 660"});
+    ASSERT_FALSE(data.empty());
 
     FrameSynchroniser sync;
     size_t pos = 0;

@@ -1,5 +1,4 @@
 #include "CoreTestUtil.h"
-#include "PeerDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +12,8 @@ namespace {
 
 struct PeerCase {
     const char* name;
-    const char* soxRate;
-    int soxChannels;
+    unsigned rate;
+    unsigned channels;
     const char* lameArgs;
 };
 
@@ -26,42 +25,35 @@ class PeerAccuracy : public ::testing::TestWithParam<PeerCase> {};
 // peer decoder's float output.
 TEST_P(PeerAccuracy, WithinFullAccuracyOfPeer) {
     const PeerCase c = GetParam();
-    const std::string dir = ::testing::TempDir();
-    const std::string wav = dir + "/peer_" + c.name + ".wav";
-    const std::string mp3 = dir + "/peer_" + c.name + ".mp3";
-    const std::string cmd = std::string("sox -R -n -r ") + c.soxRate + " -c " +
-                            std::to_string(c.soxChannels) + " -b 16 " + wav +
-                            " synth 2 pinknoise sine 523 gain -8 2>/dev/null && lame --quiet -t " +
-                            c.lameArgs + " " + wav + " " + mp3;
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    long rate = 0;
-    int channels = 0;
-    const std::vector<float> peer = DecodeWithPeer(mp3, rate, channels);
-    ASSERT_FALSE(peer.empty());
-    std::vector<double> reference(peer.begin(), peer.end());
+    const std::string mp3 =
+        pylo::test::LameFile({std::string("peer_") + c.name, std::string("-t ") + c.lameArgs, 2.0,
+                              c.rate, c.channels, kNoiseAndTone});
+    ASSERT_FALSE(mp3.empty());
+    const PeerDecode peer = DecodeWithMpg123(mp3);
+    ASSERT_FALSE(peer.samples.empty());
     const Decoded ours = DecodeAll(ReadFileBytesOrEmpty(mp3), 1000);
-    EXPECT_EQ(ours.channels, static_cast<unsigned>(channels));
-    EXPECT_EQ(ours.sampleRate, static_cast<unsigned>(rate));
-    EXPECT_EQ(ours.pcm.size(), peer.size());
+    EXPECT_EQ(ours.channels, static_cast<unsigned>(peer.channels));
+    EXPECT_EQ(ours.sampleRate, static_cast<unsigned>(peer.rate));
+    EXPECT_EQ(ours.pcm.size(), peer.samples.size());
     for (const auto& [word, count] : ours.statuses)
         EXPECT_FALSE(pylo::mp3core::IsFrameStatus(word)) << std::hex << word;
-    const Difference d = Compare(ours.pcm, reference);
+    const SampleDifference d = Difference(ours.pcm, peer.samples);
     EXPECT_GT(d.compared, 0u);
     EXPECT_LT(d.rms, std::pow(2.0, -15) / std::sqrt(12.0)) << c.name;
     EXPECT_LT(d.max, std::pow(2.0, -14)) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoder, PeerAccuracy,
-                         ::testing::Values(PeerCase{"m1_stereo_128", "44100", 2, "-m s -b 128"},
-                                           PeerCase{"m1_joint_320", "44100", 2, "-m j -b 320"},
-                                           PeerCase{"m1_joint_32k_low", "32000", 2, "-m j -b 40"},
-                                           PeerCase{"m1_dual_192", "48000", 2, "-m d -b 192"},
-                                           PeerCase{"m1_mono_64", "44100", 1, "-m m -b 64"},
-                                           PeerCase{"m1_vbr_v2", "44100", 2, "-V 2"},
-                                           PeerCase{"m2_joint_64", "22050", 2, "-m j -b 64"},
-                                           PeerCase{"m2_mono_vbr", "16000", 1, "-V 5"},
-                                           PeerCase{"m2_stereo_160", "24000", 2, "-m s -b 160"},
-                                           PeerCase{"m25_mono_8", "8000", 1, "-m m -b 8"},
-                                           PeerCase{"m25_joint_vbr", "11025", 2, "-V 4"},
-                                           PeerCase{"m25_stereo_64", "12000", 2, "-m s -b 64"}),
+                         ::testing::Values(PeerCase{"m1_stereo_128", 44100, 2, "-m s -b 128"},
+                                           PeerCase{"m1_joint_320", 44100, 2, "-m j -b 320"},
+                                           PeerCase{"m1_joint_32k_low", 32000, 2, "-m j -b 40"},
+                                           PeerCase{"m1_dual_192", 48000, 2, "-m d -b 192"},
+                                           PeerCase{"m1_mono_64", 44100, 1, "-m m -b 64"},
+                                           PeerCase{"m1_vbr_v2", 44100, 2, "-V 2"},
+                                           PeerCase{"m2_joint_64", 22050, 2, "-m j -b 64"},
+                                           PeerCase{"m2_mono_vbr", 16000, 1, "-V 5"},
+                                           PeerCase{"m2_stereo_160", 24000, 2, "-m s -b 160"},
+                                           PeerCase{"m25_mono_8", 8000, 1, "-m m -b 8"},
+                                           PeerCase{"m25_joint_vbr", 11025, 2, "-V 4"},
+                                           PeerCase{"m25_stereo_64", 12000, 2, "-m s -b 64"}),
                          [](const auto& info) { return std::string(info.param.name); });

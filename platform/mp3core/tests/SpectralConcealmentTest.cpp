@@ -58,37 +58,36 @@ TEST(SpectralConcealment, ShortBlockGranulesAreNotStored) {
 
 // Band 0 gets the stored mean magnitudes with random signs; the other bands
 // get noise with the mean spectrum's band energy; the side information is the
-// last stored granule's.
+// last stored granule's. The four stored spectra are one shape at scales 1 to
+// 4, so the mean magnitude (the four summed, over three) is 10/3 of the
+// shape's.
 TEST(SpectralConcealment, KeepsBandZeroMagnitudesAndBandEnergies) {
     SpectralConcealment c;
-    std::vector<std::vector<float>> stored;
     for (int i = 0; i < 4; ++i) {
-        stored.push_back(Spectrum(1.0f + i));
         GranuleChannelInfo g = LongGranule();
         g.globalGain = static_cast<uint16_t>(140 + i);
-        std::vector<float> s = stored.back();
+        std::vector<float> s = Spectrum(1.0f + i);
         c.Process(false, MpegVersion::Mpeg1, 0, g, s.data(), 0, 576);
     }
-    std::vector<float> mean(576);
-    for (int k = 0; k < 576; ++k) {
-        float sum = 0;
-        for (const auto& s : stored)
-            sum += k == 0 ? 0.0f : std::fabs(s[k]);
-        mean[k] = sum * 0.33333334f;
-    }
+    const std::vector<float> shape = Spectrum(1.0f);
+    const double meanScale = 10.0 / 3.0;
     std::vector<float> out;
     GranuleChannelInfo g;
     ConcealOnce(c, out, g);
     EXPECT_EQ(g.globalGain, 143);
-    for (int k = 0; k < 4; ++k) // band 0 at 44.1 kHz: lines 0..3
-        EXPECT_NEAR(std::fabs(out[k]), mean[k], 1e-5f * (1 + mean[k])) << k;
+    EXPECT_EQ(out[0], 0.0f) << "the lowest line is not stored";
+    for (int k = 1; k < 4; ++k) { // band 0 at 44.1 kHz: lines 0..3
+        const double want = meanScale * std::fabs(shape[k]);
+        EXPECT_NEAR(std::fabs(out[k]), want, 1e-5 * (1 + want)) << k;
+    }
     const int edges[] = {4, 8, 12, 16, 20, 24, 30, 36, 44, 52, 62, 74, 90, 110, 134, 162, 196};
     for (size_t b = 0; b + 1 < sizeof(edges) / sizeof(edges[0]); ++b) {
-        double want = 0, got = 0;
+        double shapeEnergy = 0, got = 0;
         for (int k = edges[b]; k < edges[b + 1]; ++k) {
-            want += double(mean[k]) * mean[k];
+            shapeEnergy += double(shape[k]) * shape[k];
             got += double(out[k]) * out[k];
         }
+        const double want = meanScale * meanScale * shapeEnergy;
         EXPECT_NEAR(got, want, 1e-4 * want) << "band " << b + 1;
     }
 }

@@ -1,5 +1,4 @@
 #include "CoreTestUtil.h"
-#include "PeerDecoder.h"
 
 #include "TestLayer3Writer.h"
 
@@ -147,9 +146,7 @@ void ExpectMatchesPeer(const std::vector<uint8_t>& stream, const std::string& na
     ASSERT_NE(f, nullptr);
     std::fwrite(stream.data(), 1, stream.size(), f);
     std::fclose(f);
-    long rate = 0;
-    int channels = 0;
-    const std::vector<float> peer = DecodeWithPeer(path, rate, channels);
+    const std::vector<float> peer = DecodeWithMpg123(path).samples;
     ASSERT_FALSE(peer.empty());
     const Decoded ours = DecodeAll(stream);
     EXPECT_EQ(ours.channels, 2u);
@@ -157,7 +154,7 @@ void ExpectMatchesPeer(const std::vector<uint8_t>& stream, const std::string& na
         EXPECT_FALSE(pylo::mp3core::IsFrameStatus(word)) << std::hex << word;
     // The stream's last frame cannot be confirmed by a following header, so
     // compare what both decoders delivered.
-    const Difference d = Compare(ours.pcm, std::vector<double>(peer.begin(), peer.end()));
+    const SampleDifference d = Difference(ours.pcm, peer);
     EXPECT_GT(d.compared, peer.size() / 2);
     double peak = 0;
     for (float v : peer)

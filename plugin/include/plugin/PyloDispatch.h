@@ -2,6 +2,7 @@
 // Member definitions of PyloInterfaceTemplate: the selector dispatcher, the
 // template's own CloseReader and the message helpers.
 #include "plugin/PyloInterfaceTemplate.h"
+#include "pylo/host/PyloEntry.h"
 
 #include <memory>
 
@@ -14,15 +15,33 @@ struct SelectorNeeds {
     bool host;
 };
 
+// Indexed by selector.
 constexpr SelectorNeeds kSelectorNeeds[host::kLastSelector + 1] = {
-    {false, true}, {false, false}, {false, false}, {false, true}, {false, true},
-    {false, true}, {true, true},   {true, true},   {true, true},  {true, true},
-    {true, true},  {true, false},  {true, false},  {false, true}, {false, true},
-    {false, true}, {false, false}, {false, true},  {true, true},  {true, true},
+    {false, true},  // host::kSelectorStartup
+    {false, false}, // host::kSelector1
+    {false, false}, // host::kSelectorShutdown
+    {false, true},  // host::kSelector3
+    {false, true},  // host::kSelector4
+    {false, true},  // host::kSelectorOpenForRead
+    {true, true},   // host::kSelectorDescribeFile
+    {true, true},   // host::kSelectorReadSamples
+    {true, true},   // host::kSelector8
+    {true, true},   // host::kSelector9
+    {true, true},   // host::kSelectorReadTagRegion
+    {true, false},  // host::kSelector11
+    {true, false},  // host::kSelectorCloseReader
+    {false, true},  // host::kSelectorDefaultWriteFormat
+    {false, true},  // host::kSelectorNegotiateExportFormat
+    {false, true},  // host::kSelectorRunSettingsDialog
+    {false, false}, // host::kSelectorWithoutOperation
+    {false, true},  // host::kSelectorBeginWrite
+    {true, true},   // host::kSelectorWriteSamples
+    {true, true},   // host::kSelectorEndWrite
 };
 
 constexpr bool IsKnownSelector(int32_t selector) {
-    return selector >= 0 && selector <= host::kLastSelector && selector != 16;
+    return selector >= 0 && selector <= host::kLastSelector &&
+           selector != host::kSelectorWithoutOperation;
 }
 
 template <class T> T* As(void* pointer) {
@@ -44,53 +63,53 @@ int32_t PyloInterfaceTemplate<R, W>::DispatchSelector(int32_t selector, void* ha
         return host::kUnknownSelector;
     const dispatch::SelectorNeeds needs = dispatch::kSelectorNeeds[selector];
     if ((needs.host && hostObject == nullptr) || (needs.handle && handle == nullptr))
-        return selector == 19 ? host::kFailed : host::kMissingArgument;
+        return selector == host::kSelectorEndWrite ? host::kFailed : host::kMissingArgument;
 
     switch (selector) {
-    case 0: {
+    case host::kSelectorStartup: {
         auto* registrar = As<host::PlugInRegistrar>(hostObject);
         registrar->SetInterfaceVersion(dispatch::kInterfaceVersionMajor,
                                        dispatch::kInterfaceVersionMinor);
         return Startup(registrar);
     }
-    case 1:
+    case host::kSelector1:
         return HandleSelector1();
-    case 2:
+    case host::kSelectorShutdown:
         return Shutdown();
-    case 3:
+    case host::kSelector3:
         return HandleSelector3(WithSink<host::Selector3Request>(hostObject));
-    case 4: {
+    case host::kSelector4: {
         auto* request = WithSink<host::Selector4Request>(hostObject);
         request->Slot6(0);
         return HandleSelector4(request);
     }
-    case 5:
+    case host::kSelectorOpenForRead:
         return OpenForRead(WithSink<host::OpenRequest>(hostObject));
-    case 6:
+    case host::kSelectorDescribeFile:
         return DescribeFile(As<ReadHandle>(handle), WithSink<host::FileFormat>(hostObject));
-    case 7:
+    case host::kSelectorReadSamples:
         return ReadSamples(As<ReadHandle>(handle), As<host::ReadRequest>(hostObject));
-    case 8:
+    case host::kSelector8:
         return CallSelector8(handle, As<host::Selector8Request>(hostObject));
-    case 9:
+    case host::kSelector9:
         return HandleSelector9(handle, As<host::Selector9Request>(hostObject));
-    case 10:
+    case host::kSelectorReadTagRegion:
         return CallReadTagRegion(As<ReadHandle>(handle), As<host::RegionReadRequest>(hostObject));
-    case 11:
+    case host::kSelector11:
         return HandleSelector11(handle);
-    case 12:
+    case host::kSelectorCloseReader:
         return CloseReader(As<ReadHandle>(handle));
-    case 13:
+    case host::kSelectorDefaultWriteFormat:
         return DefaultWriteFormat(WithSink<host::FileFormat>(hostObject));
-    case 14:
+    case host::kSelectorNegotiateExportFormat:
         return NegotiateExportFormat(WithSink<host::FormatNegotiation>(hostObject));
-    case 15:
+    case host::kSelectorRunSettingsDialog:
         return CallRunSettingsDialog(WithSink<host::SettingsDialogRequest>(hostObject));
-    case 17:
+    case host::kSelectorBeginWrite:
         return CallBeginWrite(WithSink<host::WriteStartRequest>(hostObject));
-    case 18:
+    case host::kSelectorWriteSamples:
         return WriteSamples(As<WriteHandle>(handle), WithSink<host::SampleBlock>(hostObject));
-    default: // 19
+    default: // host::kSelectorEndWrite
         return CallEndWrite(As<WriteHandle>(handle), WithSink<host::WriteEndRequest>(hostObject));
     }
 }

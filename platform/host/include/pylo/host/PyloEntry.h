@@ -21,7 +21,31 @@ enum Status : int32_t {
     kEncodeFailed = -10,
 };
 
-constexpr int32_t kLastSelector = 19;
+// The selectors of PyloInterface, named after the operation each one calls
+// (by its number where the host gives it no other meaning).
+enum Selector : int32_t {
+    kSelectorStartup = 0,
+    kSelector1 = 1,
+    kSelectorShutdown = 2,
+    kSelector3 = 3,
+    kSelector4 = 4,
+    kSelectorOpenForRead = 5,
+    kSelectorDescribeFile = 6,
+    kSelectorReadSamples = 7,
+    kSelector8 = 8,
+    kSelector9 = 9,
+    kSelectorReadTagRegion = 10,
+    kSelector11 = 11,
+    kSelectorCloseReader = 12,
+    kSelectorDefaultWriteFormat = 13,
+    kSelectorNegotiateExportFormat = 14,
+    kSelectorRunSettingsDialog = 15,
+    kSelectorWithoutOperation = 16,
+    kSelectorBeginWrite = 17,
+    kSelectorWriteSamples = 18,
+    kSelectorEndWrite = 19,
+};
+constexpr int32_t kLastSelector = kSelectorEndWrite;
 
 // Sample-type codes of format objects, and their short forms.
 enum SampleType : int32_t { kSampleU8 = 10, kSample16 = 20, kSample24 = 30, kSampleFloat = 40 };

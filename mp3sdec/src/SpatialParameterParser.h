@@ -1,5 +1,5 @@
 #pragma once
-#include "mp3sdec/ErbPartitionLayout.h"
+#include "ErbPartitionLayout.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-#include "mp3sdec/ErbPartitionLayout.h"
-#include "mp3sdec/SpatialParameterParser.h"
+#include "ErbPartitionLayout.h"
+#include "SpatialParameterParser.h"
 
 #include "pylo/dsp/FloatFifo.h"
 #include "pylo/dsp/RealFft.h"

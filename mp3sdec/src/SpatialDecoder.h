@@ -1,7 +1,8 @@
 #pragma once
-#include "mp3sdec/SideInfoBitReader.h"
-#include "mp3sdec/SpatialParameterParser.h"
-#include "mp3sdec/UpmixSynthesis.h"
+#include "SideInfoBitReader.h"
+#include "SpatialDecoderInfo.h"
+#include "SpatialParameterParser.h"
+#include "UpmixSynthesis.h"
 
 #include "mp3ssyntax/SpatialHeader.h"
 
@@ -13,23 +14,6 @@
 #include <vector>
 
 namespace mp3sdec {
-
-// Configured types and frame types of the spatial decoder.
-enum SpatialType : int {
-    kTypeNotConfigured = 1,      // (frame) a surround frame arrived before any configuration
-    kTypePassThrough = 2,        // input channels copied into the first output slots
-    kTypeFallback = 4,           // (frame) configured, no usable side information: delayed input
-    kTypeStereoUpmix = 8,        // 5.1 from a stereo downmix
-    kTypeStereoUpmixFlagged = 9, // (frame) as 8, with an id-2 entry whose flag bit was 1
-    kTypeMonoDownmix = 16,       // (configured) a mono downmix: recognised, passed through
-};
-
-struct SpatialDecoderInfo {
-    uint32_t sampleRate = 0;
-    uint32_t maxChannels = 0;
-    int lastFrameType = 0;
-    int configuredType = 0;
-};
 
 // The decoder side of surround MP3: for each decoded MP3 frame it finds the
 // surround frame in the frame's ancillary bytes, cuts it out of the bytes
@@ -62,7 +46,8 @@ class SpatialDecoder {
     // One MP3 frame: `inputCount` interleaved samples of the input channels
     // and the frame's ancillary bytes in; `*outCount` interleaved samples of
     // maxChannels channels out, and the ancillary bytes without the surround
-    // frame. outputType 8 asks for the upmix, 2 for pass-through. 0; 1 when
+    // frame. outputType kTypeStereoUpmix asks for the upmix, kTypePassThrough
+    // for pass-through. 0; 1 when
     // the output does not fit (`*outCount` 0).
     int DecodeFrame(const float* input, size_t inputCount, const uint8_t* ancillary,
                     size_t ancillaryCount, float* output, size_t outputCapacity, size_t* outCount,
@@ -77,9 +62,7 @@ class SpatialDecoder {
 
   private:
     explicit SpatialDecoder(uint32_t maxChannels);
-    bool Configured() const {
-        return configured_ == kTypeStereoUpmix || configured_ == kTypeMonoDownmix;
-    }
+    bool Configured() const { return IsDelayedType(configured_); }
     bool SetUp();
     bool DecodeSideInfo(const float* input, bool unityGain, bool attenuateLowFrequency);
     bool WalkEntries(const float* input, float gain, bool& stopped);
