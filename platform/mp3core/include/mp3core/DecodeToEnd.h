@@ -66,7 +66,7 @@ struct CoreDecodeOptions {
 
 struct CoreDecodeSummary {
     std::map<uint32_t, unsigned> statuses; // every word but kOk and kSyncEof, with its count
-    uint64_t frames = 0;                   // frames handed to the sink
+    uint64_t frames = 0;                   // frames delivered
     uint32_t lastStatus = 0;        // the end of data, a fatal word, or the last at the limit
     uint32_t delay = 0, length = 0; // of the original-length record, when requested
 };
