@@ -86,7 +86,6 @@ class Mp3FrameWriter {
 
     FrameWriterConfig config_;
     bool recordPending_ = false;
-    bool recordPlaced_ = false;
     uint32_t recordOffset_ = 0;
     unsigned leadFrames_ = 0;
     std::deque<std::vector<uint8_t>> payload_;
