@@ -99,11 +99,10 @@ bool VbrCountsFit(uint32_t frames, uint32_t bytes, uint64_t dataLength, uint32_t
         return true;
     if (bytes > dataLength)
         return false;
-    // The smallest frame of the rate's MPEG version: MPEG-1 rates start at
-    // 32,000 Hz; MPEG-2 and 2.5 share their frame size and lowest bitrate.
+    // The smallest frame of the rate's MPEG version.
     namespace core = pylo::mp3core;
     core::FrameHeader header;
-    header.version = sampleRate >= 32000 ? core::MpegVersion::Mpeg1 : core::MpegVersion::Mpeg2;
+    header.version = core::MpegVersionForSampleRate(sampleRate);
     const uint64_t samples = header.SamplesPerFrame();
     const uint64_t lowest = core::BitrateForIndex(header.version, 1);
     const uint64_t smallest = std::max<uint64_t>(samples / 8 * lowest / sampleRate, 1);

@@ -17,7 +17,7 @@ constexpr uint32_t kDecoderDelay = 529;
 constexpr int kVbrMaxKbpsWithPayload = 256;
 
 unsigned BitrateIndexFor(uint32_t rate, uint32_t bitrate) {
-    const mp3core::MpegVersion version = MpegVersionForRate(rate);
+    const mp3core::MpegVersion version = mp3core::MpegVersionForSampleRate(rate);
     for (unsigned i = 1; i <= 14; ++i)
         if (mp3core::BitrateForIndex(version, i) == bitrate)
             return i;

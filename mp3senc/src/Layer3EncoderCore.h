@@ -9,17 +9,10 @@
 
 namespace pylo::mp3senc {
 
-// The MPEG version of the frames the core writes at `rate` Hz.
-inline mp3core::MpegVersion MpegVersionForRate(uint32_t rate) {
-    return rate >= 32000   ? mp3core::MpegVersion::Mpeg1
-           : rate >= 16000 ? mp3core::MpegVersion::Mpeg2
-                           : mp3core::MpegVersion::Mpeg25;
-}
-
 // A frame header of the frames the core writes at `rate` Hz, for the sizes it gives.
 inline mp3core::FrameHeader FrameHeaderForRate(uint32_t rate) {
     mp3core::FrameHeader header;
-    header.version = MpegVersionForRate(rate);
+    header.version = mp3core::MpegVersionForSampleRate(rate);
     return header;
 }
 

@@ -65,6 +65,13 @@ bool DecodeFrameHeader(uint32_t word, FrameHeader& out);
 // Table look-ups, also for writers that build headers. Index ranges as in the
 // header: bitrate index 0..15 (0 and 15 give 0), sampling index 0..2 (3 gives 0).
 unsigned BitrateForIndex(MpegVersion version, unsigned bitrateIndex);
+// The MPEG version whose sample rates take `rate` Hz: MPEG-1 from 32,000 Hz,
+// MPEG-2 from 16,000 Hz, MPEG 2.5 below.
+inline MpegVersion MpegVersionForSampleRate(uint32_t rate) {
+    return rate >= 32000   ? MpegVersion::Mpeg1
+           : rate >= 16000 ? MpegVersion::Mpeg2
+                           : MpegVersion::Mpeg25;
+}
 unsigned SampleRateForIndex(MpegVersion version, unsigned sampleRateIndex);
 
 } // namespace pylo::mp3core
