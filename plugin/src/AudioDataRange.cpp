@@ -1,6 +1,6 @@
 #include "plugin/AudioDataRange.h"
 
-#include "plugin/Id3TagScan.h"
+#include "Id3TagScan.h"
 #include "zorcore/StreamException.h"
 
 namespace pylo {

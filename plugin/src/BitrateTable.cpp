@@ -1,4 +1,4 @@
-#include "plugin/BitrateTable.h"
+#include "BitrateTable.h"
 
 #include <cstdlib>
 

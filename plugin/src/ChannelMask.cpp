@@ -1,4 +1,4 @@
-#include "plugin/ChannelMask.h"
+#include "ChannelMask.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "plugin/EncoderRatePreview.h"
+#include "EncoderRatePreview.h"
 
+#include "VbrQuality.h"
 #include "mp3senc/SurroundMp3Encoder.h"
-#include "plugin/VbrQuality.h"
 
 namespace pylo {
 

@@ -1,4 +1,4 @@
-#include "plugin/FetchMetadataChunk.h"
+#include "FetchMetadataChunk.h"
 
 #include "zorcore/Guid.h"
 

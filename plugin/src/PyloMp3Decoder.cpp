@@ -1,8 +1,8 @@
 #include "plugin/PyloMp3Decoder.h"
 
+#include "ProfileLoggerFor.h"
 #include "mp3sdec/SurroundMp3Decoder.h"
 #include "plugin/AudioDataRange.h"
-#include "plugin/ProfileLoggerFor.h"
 #include "zorcore/Error.h"
 #include "zorcore/Profiler.h"
 #include "zorcore/StreamException.h"

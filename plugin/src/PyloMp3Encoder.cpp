@@ -1,7 +1,7 @@
 #include "plugin/PyloMp3Encoder.h"
 
+#include "VbrQuality.h"
 #include "mp3senc/SurroundMp3Encoder.h"
-#include "plugin/VbrQuality.h"
 #include "zorcore/Error.h"
 #include "zorcore/StreamException.h"
 #include "zorcore/StreamFlags.h"

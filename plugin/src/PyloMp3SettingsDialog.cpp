@@ -1,8 +1,8 @@
-#include "plugin/PyloMp3SettingsDialog.h"
+#include "PyloMp3SettingsDialog.h"
 
+#include "BitrateTable.h"
+#include "SettingsFitting.h"
 #include "module/ModuleResources.h"
-#include "plugin/BitrateTable.h"
-#include "plugin/SettingsFitting.h"
 #include "zorcore/Application.h"
 #include "zorcore/Localizer.h"
 #include "zorcore/NumberText.h"

@@ -1,6 +1,6 @@
 #include "plugin/RiffChunkReader.h"
 
-#include "plugin/BufferField.h"
+#include "BufferField.h"
 #include "plugin/FourCC.h"
 #include "zorcore/IPlatformByteStream.h"
 #include "zorcore/StreamException.h"

@@ -1,10 +1,10 @@
 #include "plugin/RiffWaveWriter.h"
 
-#include "plugin/BufferField.h"
-#include "plugin/ChannelMask.h"
+#include "BufferField.h"
+#include "ChannelMask.h"
+#include "WaveSubformats.h"
 #include "plugin/FourCC.h"
 #include "plugin/RiffChunkReader.h"
-#include "plugin/WaveSubformats.h"
 #include "zorcore/ChannelLayout.h"
 
 #include <stdexcept>

@@ -1,8 +1,8 @@
-#include "plugin/SettingsFitting.h"
+#include "SettingsFitting.h"
 
-#include "plugin/BitrateTable.h"
-#include "plugin/EncoderRatePreview.h"
-#include "plugin/VbrQuality.h"
+#include "BitrateTable.h"
+#include "EncoderRatePreview.h"
+#include "VbrQuality.h"
 #include "zorcore/Localizer.h"
 #include "zorcore/NumberText.h"
 

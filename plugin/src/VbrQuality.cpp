@@ -1,4 +1,4 @@
-#include "plugin/VbrQuality.h"
+#include "VbrQuality.h"
 
 namespace pylo {
 

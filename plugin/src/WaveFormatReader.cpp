@@ -1,8 +1,8 @@
 #include "plugin/WaveFormatReader.h"
 
-#include "plugin/BufferField.h"
-#include "plugin/ChannelMask.h"
-#include "plugin/WaveSubformats.h"
+#include "BufferField.h"
+#include "ChannelMask.h"
+#include "WaveSubformats.h"
 #include "zorcore/IPlatformByteStream.h"
 #include "zorcore/StreamException.h"
 

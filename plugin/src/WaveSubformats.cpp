@@ -1,4 +1,4 @@
-#include "plugin/WaveSubformats.h"
+#include "WaveSubformats.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
-#include "plugin/BitrateTable.h"
-#include "plugin/VbrQuality.h"
+#include "BitrateTable.h"
+#include "VbrQuality.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plugin/Id3TagScan.h"
+#include "Id3TagScan.h"
 #include "plugin/AudioDataRange.h"
 
 #include "zorcore/IMemoryByteStream.h"

@@ -1,4 +1,4 @@
-#include "plugin/SettingsFitting.h"
+#include "SettingsFitting.h"
 
 #include <gtest/gtest.h>
 

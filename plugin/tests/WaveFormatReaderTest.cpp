@@ -1,6 +1,6 @@
 #include "plugin/WaveFormatReader.h"
-#include "plugin/BufferField.h"
-#include "plugin/ChannelMask.h"
+#include "BufferField.h"
+#include "ChannelMask.h"
 #include "plugin/FourCC.h"
 #include "plugin/RiffChunkReader.h"
 

@@ -1,11 +1,11 @@
 // Writing through the interface object with the real encoder: the file's
 // layout (tag, frames, record, trailer) and the refusals.
+#include "BitrateTable.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "RecordingHost.h"
 #include "SettingsText.h"
 #include "TempDir.h"
-#include "plugin/BitrateTable.h"
 #include "plugin/PyloMp3Interface.h"
 #include "plugin/PyloMp3PrivateSettings.h"
 #include "pylo/host/PyloEntry.h"

@@ -1,9 +1,9 @@
 // Starting to write a file: the writer object for the format's settings, the
 // description for the host, and the ID3v2 tag at the start of the file.
-#include "plugin/FetchMetadataChunk.h"
+#include "FetchMetadataChunk.h"
+#include "SettingsFitting.h"
 #include "plugin/PyloMp3Interface.h"
 #include "plugin/PyloMp3PrivateSettings.h"
-#include "plugin/SettingsFitting.h"
 #include "zorcore/Localizer.h"
 #include "zorcore/NumberText.h"
 

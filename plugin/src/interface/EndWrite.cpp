@@ -1,6 +1,6 @@
 // Finishing a file: drain, record patch, the host's ID3v1 trailer, close.
 // The handle ends here whatever the outcome.
-#include "plugin/FetchMetadataChunk.h"
+#include "FetchMetadataChunk.h"
 #include "plugin/PyloMp3Interface.h"
 
 #include <memory>

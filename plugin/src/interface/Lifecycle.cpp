@@ -1,6 +1,6 @@
 // Start-up, selector 1 and shut-down of the module.
+#include "PyloMp3Identity.h"
 #include "module/ModuleResources.h"
-#include "plugin/PyloMp3Identity.h"
 #include "plugin/PyloMp3Interface.h"
 #include "zorcore/Localizer.h"
 

@@ -1,10 +1,10 @@
 // Fitting a proposed export format: channel count, sample rate and bitrate
 // brought into line with what the writer supports, and the texts and size
 // estimate for the host.
-#include "plugin/BitrateTable.h"
+#include "BitrateTable.h"
+#include "SettingsFitting.h"
 #include "plugin/PyloMp3Interface.h"
 #include "plugin/PyloMp3PrivateSettings.h"
-#include "plugin/SettingsFitting.h"
 #include "zorcore/Localizer.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // Delivering sample frames of an open file: from the current decoded frame,
 // decoding forwards, or restarting the decoder near the wanted frame (or
 // re-opening the file) to go backwards or far ahead.
-#include "plugin/ProfileLoggerFor.h"
+#include "ProfileLoggerFor.h"
 #include "plugin/PyloMp3Interface.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The export settings dialog: the host's settings text is read into a record,
 // the user edits it in the dialog, and OK writes it back.
+#include "PyloMp3SettingsDialog.h"
 #include "plugin/PyloMp3Interface.h"
 #include "plugin/PyloMp3PrivateSettings.h"
-#include "plugin/PyloMp3SettingsDialog.h"
 #include "zorcore/Contract.h"
 #include "zorcore/Localizer.h"
 #include "zorcore/UString.h"
