@@ -1,4 +1,4 @@
-#include "mp3senc/AncillaryBudget.h"
+#include "AncillaryBudget.h"
 
 namespace pylo::mp3senc {
 

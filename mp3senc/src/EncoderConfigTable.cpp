@@ -1,4 +1,4 @@
-#include "mp3senc/EncoderConfigTable.h"
+#include "EncoderConfigTable.h"
 
 #include <algorithm>
 #include <numeric>

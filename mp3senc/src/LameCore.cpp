@@ -1,7 +1,7 @@
+#include "AncillaryBudget.h"
 #include "CoreFrameReader.h"
 #include "Layer3EncoderCore.h"
 #include "Mp3FrameWriter.h"
-#include "mp3senc/AncillaryBudget.h"
 
 #include <lame/lame.h>
 

@@ -1,7 +1,7 @@
 #include "Mp3FrameWriter.h"
 
-#include "mp3senc/AncillaryBudget.h"
-#include "mp3senc/OriginalLengthRecord.h"
+#include "AncillaryBudget.h"
+#include "OriginalLengthRecord.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "mp3senc/OriginalLengthRecord.h"
+#include "OriginalLengthRecord.h"
 
 #include "pylo/bits/Crc.h"
 

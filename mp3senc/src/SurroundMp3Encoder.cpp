@@ -1,12 +1,12 @@
 #include "mp3senc/SurroundMp3Encoder.h"
 
+#include "EncoderConfigTable.h"
 #include "Layer3EncoderCore.h"
+#include "OriginalLengthRecord.h"
 #include "SpatialAnalysis.h"
 #include "SpatialEncoder.h"
 #include "VbrFrameCollector.h"
 #include "ZeroedSurroundFrame.h"
-#include "mp3senc/EncoderConfigTable.h"
-#include "mp3senc/OriginalLengthRecord.h"
 #include "pylo/dsp/SampleRateConverter.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #pragma once
-#include "mp3senc/VbriSeekTable.h"
+#include "VbriSeekTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "mp3senc/VbriSeekTable.h"
+#include "VbriSeekTable.h"
 
 #include <cmath>
 

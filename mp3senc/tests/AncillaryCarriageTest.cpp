@@ -4,7 +4,7 @@
 #include "EncoderTestSupport.h"
 #include "Layer3EncoderCore.h"
 #include "Mp3FrameWriter.h"
-#include "mp3senc/OriginalLengthRecord.h"
+#include "OriginalLengthRecord.h"
 
 #include <gtest/gtest.h>
 

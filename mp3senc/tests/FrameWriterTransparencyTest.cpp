@@ -1,10 +1,10 @@
 // The frame writer re-lays the core's granule data into frames of its own: the
 // decode of its frames must equal, sample for sample, the decode of the core
 // library's own frames for the same input.
+#include "AncillaryBudget.h"
 #include "EncoderTestSupport.h"
 #include "Layer3EncoderCore.h"
-#include "mp3senc/AncillaryBudget.h"
-#include "mp3senc/OriginalLengthRecord.h"
+#include "OriginalLengthRecord.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "mp3senc/OriginalLengthRecord.h"
-#include "mp3senc/AncillaryBudget.h"
+#include "OriginalLengthRecord.h"
+#include "AncillaryBudget.h"
 
 #include <gtest/gtest.h>
 

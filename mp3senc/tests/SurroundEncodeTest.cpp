@@ -4,9 +4,9 @@
 // the first frame).
 #include "EncoderTestSupport.h"
 #include "HandleRunner.h"
+#include "OriginalLengthRecord.h"
 #include "SpatialDecoder.h"
 #include "ZeroedSurroundFrame.h"
-#include "mp3senc/OriginalLengthRecord.h"
 #include "mp3ssyntax/SurroundFrame.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "mp3senc/SurroundMp3Encoder.h"
+#include "EncoderConfigTable.h"
 #include "EncoderTestSupport.h"
 #include "HandleRunner.h"
-#include "mp3senc/EncoderConfigTable.h"
-#include "mp3senc/OriginalLengthRecord.h"
+#include "OriginalLengthRecord.h"
 
 #include <gtest/gtest.h>
 
