@@ -1,9 +1,9 @@
 #include "mp3ssyntax/PairBlock.h"
 
+#include "PairCodeTables.h"
+#include "PairFold.h"
+#include "PairTree.h"
 #include "mp3ssyntax/BitSource.h"
-#include "mp3ssyntax/PairCodeTables.h"
-#include "mp3ssyntax/PairFold.h"
-#include "mp3ssyntax/PairTree.h"
 #include "mp3ssyntax/PcmGroups.h"
 #include "mp3ssyntax/SideInfoBitWriter.h"
 

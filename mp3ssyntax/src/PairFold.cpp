@@ -1,4 +1,4 @@
-#include "mp3ssyntax/PairFold.h"
+#include "PairFold.h"
 
 namespace mp3s {
 

@@ -1,4 +1,4 @@
-#include "mp3ssyntax/PairTree.h"
+#include "PairTree.h"
 
 #include "mp3ssyntax/BitSource.h"
 

@@ -1,6 +1,6 @@
 #include "mp3ssyntax/SideInfoBitWriter.h"
 
-#include "mp3ssyntax/PairCodeTables.h"
+#include "PairCodeTables.h"
 
 #include <stdexcept>
 

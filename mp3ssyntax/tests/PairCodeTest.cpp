@@ -1,8 +1,8 @@
-#include "mp3ssyntax/MemoryBitSource.h"
+#include "MemoryBitSource.h"
+#include "PairCodeTables.h"
+#include "PairFold.h"
+#include "PairTree.h"
 #include "mp3ssyntax/PairBlock.h"
-#include "mp3ssyntax/PairCodeTables.h"
-#include "mp3ssyntax/PairFold.h"
-#include "mp3ssyntax/PairTree.h"
 #include "mp3ssyntax/ParameterBlock.h"
 #include "mp3ssyntax/SideInfoBitWriter.h"
 

@@ -1,5 +1,5 @@
+#include "MemoryBitSource.h"
 #include "mp3ssyntax/LevelCoding.h"
-#include "mp3ssyntax/MemoryBitSource.h"
 #include "mp3ssyntax/PcmGroups.h"
 #include "mp3ssyntax/SideInfoBitWriter.h"
 #include "mp3ssyntax/SpatialHeader.h"

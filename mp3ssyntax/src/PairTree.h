@@ -1,5 +1,5 @@
 #pragma once
-#include "mp3ssyntax/PairCodeTables.h"
+#include "PairCodeTables.h"
 
 #include <array>
 #include <cstdint>
