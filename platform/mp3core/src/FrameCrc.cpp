@@ -1,4 +1,4 @@
-#include "mp3core/FrameCrc.h"
+#include "FrameCrc.h"
 
 #include <pylo/bits/BitReader.h>
 #include <pylo/bits/Crc.h>

@@ -1,6 +1,6 @@
 #include "mp3core/FrameReader.h"
 
-#include "mp3core/FrameCrc.h"
+#include "FrameCrc.h"
 #include "mp3core/FrameSynchroniser.h"
 
 namespace pylo::mp3core {

@@ -1,5 +1,5 @@
+#include "FrameCrc.h"
 #include "mp3core/CoreStatus.h"
-#include "mp3core/FrameCrc.h"
 #include "mp3core/FrameHeader.h"
 #include "mp3core/FrameReader.h"
 #include "mp3core/FrameSynchroniser.h"
