@@ -1,7 +1,7 @@
 #include "zorcore/Error.h"
 
+#include "ReplaceInString.h"
 #include "zorcore/Localizer.h"
-#include "zorcore/ReplaceInString.h"
 
 #include <utility>
 

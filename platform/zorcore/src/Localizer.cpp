@@ -1,6 +1,6 @@
 #include "zorcore/Localizer.h"
 
-#include "zorcore/ReplaceInString.h"
+#include "ReplaceInString.h"
 
 #include <cstring>
 #include <string>

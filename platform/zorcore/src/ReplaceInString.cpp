@@ -1,4 +1,4 @@
-#include "zorcore/ReplaceInString.h"
+#include "ReplaceInString.h"
 
 namespace zorcore {
 

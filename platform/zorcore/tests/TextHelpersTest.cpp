@@ -1,7 +1,7 @@
+#include "ReplaceInString.h"
 #include "zorcore/Error.h"
 #include "zorcore/Localizer.h"
 #include "zorcore/NumberText.h"
-#include "zorcore/ReplaceInString.h"
 
 #include <gtest/gtest.h>
 
