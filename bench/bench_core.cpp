@@ -54,9 +54,12 @@ size_t DecodeOurs(const std::vector<uint8_t>& data) {
     return samples;
 }
 
-// The peer's decode of the test support (its output collected).
+// The peer's decode of the test support, its output counted as ours is.
 size_t DecodePeer(const std::vector<uint8_t>& data) {
-    return pylo::test::DecodeWithMpg123(data).samples.size();
+    size_t samples = 0;
+    pylo::test::StreamWithMpg123(data,
+                                 [&samples](const float*, size_t count) { samples += count; });
+    return samples;
 }
 
 // Processor time of this thread, so that time the scheduler gives to other

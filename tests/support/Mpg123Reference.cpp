@@ -22,31 +22,44 @@ mpg123_handle* NewHandle() {
     return h;
 }
 
-// Reads an opened handle to its end; `end` is the result that ends a good
-// decode (MPG123_DONE for a file, MPG123_NEED_MORE for fed bytes).
-PeerDecode ReadToEnd(mpg123_handle* h, int end) {
-    PeerDecode out;
+struct PeerFormat {
+    long rate = 0;
+    int channels = 0;
+};
+
+// Reads an opened handle to its end, handing each block of output to `sink`;
+// `end` is the result that ends a good decode (MPG123_DONE for a file,
+// MPG123_NEED_MORE for fed bytes). True when the decode ended so.
+bool ReadToEnd(mpg123_handle* h, int end, PeerFormat& format, const PeerSink& sink) {
     int encoding = 0;
-    mpg123_getformat(h, &out.rate, &out.channels, &encoding);
+    mpg123_getformat(h, &format.rate, &format.channels, &encoding);
     std::vector<unsigned char> buffer(65536);
     int err = MPG123_OK;
     for (;;) {
         size_t done = 0;
         err = mpg123_read(h, buffer.data(), buffer.size(), &done);
         const size_t n = done / sizeof(float);
-        const size_t at = out.samples.size();
-        out.samples.resize(at + n);
         if (n > 0)
-            std::memcpy(out.samples.data() + at, buffer.data(), n * sizeof(float));
+            sink(reinterpret_cast<const float*>(buffer.data()), n);
         if (err == MPG123_NEW_FORMAT) {
-            mpg123_getformat(h, &out.rate, &out.channels, &encoding);
+            mpg123_getformat(h, &format.rate, &format.channels, &encoding);
             continue;
         }
         if (err != MPG123_OK)
             break;
     }
-    out.ok = err == end;
-    return out;
+    return err == end;
+}
+
+// Collects what a read hands out.
+bool ReadAll(mpg123_handle* h, int end, PeerDecode& out) {
+    PeerFormat format;
+    const bool ok = ReadToEnd(h, end, format, [&out](const float* samples, size_t count) {
+        out.samples.insert(out.samples.end(), samples, samples + count);
+    });
+    out.rate = format.rate;
+    out.channels = format.channels;
+    return ok;
 }
 
 } // namespace
@@ -57,7 +70,7 @@ PeerDecode DecodeWithMpg123(const std::string& path) {
     if (!h)
         return out;
     if (mpg123_open(h, path.c_str()) == MPG123_OK) {
-        out = ReadToEnd(h, MPG123_DONE);
+        out.ok = ReadAll(h, MPG123_DONE, out);
         mpg123_close(h);
     }
     mpg123_delete(h);
@@ -71,11 +84,26 @@ PeerDecode DecodeWithMpg123(const Bytes& stream) {
         return out;
     if (mpg123_open_feed(h) == MPG123_OK &&
         mpg123_feed(h, stream.data(), stream.size()) == MPG123_OK) {
-        out = ReadToEnd(h, MPG123_NEED_MORE);
+        out.ok = ReadAll(h, MPG123_NEED_MORE, out);
         mpg123_close(h);
     }
     mpg123_delete(h);
     return out;
+}
+
+bool StreamWithMpg123(const Bytes& stream, const PeerSink& sink) {
+    mpg123_handle* h = NewHandle();
+    if (!h)
+        return false;
+    bool ok = false;
+    if (mpg123_open_feed(h) == MPG123_OK &&
+        mpg123_feed(h, stream.data(), stream.size()) == MPG123_OK) {
+        PeerFormat format;
+        ok = ReadToEnd(h, MPG123_NEED_MORE, format, sink);
+        mpg123_close(h);
+    }
+    mpg123_delete(h);
+    return ok;
 }
 
 SampleDifference Difference(const float* a, const float* b, size_t count) {

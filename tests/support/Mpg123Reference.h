@@ -2,6 +2,7 @@
 #include "FileBytes.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct PeerDecode {
 // (fed in one piece, as a stream without an end it could seek to).
 PeerDecode DecodeWithMpg123(const std::string& path);
 PeerDecode DecodeWithMpg123(const Bytes& stream);
+
+// The same decode of bytes in memory with nothing collected: each block of
+// output goes to `sink` as it comes (for timing the peer alone). True when it
+// decoded to the end without an error.
+using PeerSink = std::function<void(const float* samples, size_t count)>;
+bool StreamWithMpg123(const Bytes& stream, const PeerSink& sink);
 
 // Differences of two sample runs over the samples they both have from their
 // starts, as fractions of full scale.
