@@ -90,10 +90,11 @@ bool Transfer(ReadSession& reader, const DecodeOptions& o, pylo::RiffWaveWriter&
     std::vector<float> interleaved;
     uint64_t position = o.start;
     result.length = reader.format.length;
+    // One request for every block, so that its buffers are not made anew each time.
+    HostReadRequest request(reader.session);
     while (result.frames < o.frames) {
         const int32_t want = static_cast<int32_t>(
             std::min<uint64_t>(static_cast<uint64_t>(o.block), o.frames - result.frames));
-        HostReadRequest request(reader.session);
         const int32_t status = reader.Read(position, want, request);
         if (status != 0) {
             std::fprintf(stderr, "error: read status %d at frame %llu\n", status,
@@ -102,9 +103,12 @@ bool Transfer(ReadSession& reader, const DecodeOptions& o, pylo::RiffWaveWriter&
         }
         const uint64_t got = std::min<uint64_t>(request.framesRead, static_cast<uint64_t>(want));
         interleaved.resize(static_cast<size_t>(got) * static_cast<size_t>(channels));
-        for (uint64_t i = 0; i < got; ++i)
-            for (int32_t c = 0; c < channels; ++c)
-                interleaved[i * channels + c] = request.buffers[static_cast<size_t>(c)][i];
+        for (int32_t c = 0; c < channels; ++c) {
+            const float* from = request.buffers[static_cast<size_t>(c)].data();
+            float* to = interleaved.data() + c;
+            for (uint64_t i = 0; i < got; ++i)
+                to[i * static_cast<uint64_t>(channels)] = from[i];
+        }
         wave.Stream().WriteBlock(interleaved.data(),
                                  static_cast<uint32_t>(interleaved.size() * sizeof(float)));
         result.frames += got;

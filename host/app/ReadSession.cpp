@@ -37,8 +37,12 @@ int32_t ReadSession::Describe() {
 }
 
 int32_t ReadSession::Read(uint64_t start, int32_t count, HostReadRequest& request) {
+    // A request may serve several reads: what the last one answered goes.
     request.startFrame = start;
     request.frameCount = count;
+    request.framesRead = 0;
+    request.lengthKnown = false;
+    request.length = 0;
     request.buffers.assign(static_cast<size_t>(format.channelCount > 0 ? format.channelCount : 0),
                            std::vector<float>(static_cast<size_t>(count > 0 ? count : 0)));
     return module_.Call(pylo::host::kSelectorReadSamples, open.readHandle,
