@@ -1,5 +1,6 @@
 #include "UpmixSynthesis.h"
 
+#include "mp3ssyntax/LevelCoding.h"
 #include "pylo/dsp/FlatTopWindow.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 namespace mp3sdec {
 namespace {
 
-constexpr float kLevelRangeDb = 24.0f;
+using mp3s::kLevelRangeDb;
 constexpr float kPartitionWidthErb = 2.0f;
 constexpr float kNormalisationK = 2.5195262f / kOutputChannels;
 constexpr float kNormalisationCap = 3.1622777f;

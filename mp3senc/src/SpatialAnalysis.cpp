@@ -1,5 +1,6 @@
 #include "SpatialAnalysis.h"
 
+#include "mp3ssyntax/LevelCoding.h"
 #include "pylo/dsp/ErbPartitionLayout.h"
 #include "pylo/dsp/FlatTopWindow.h"
 #include "pylo/dsp/RealFft.h"
@@ -24,7 +25,7 @@ constexpr float kGainBandErb = 0.5f;
 constexpr float kGainBandStartHz = 1.0f;
 constexpr int kGainBandMinWidth = 5;
 
-constexpr float kLevelRangeDb = 24.0f;
+using mp3s::kLevelRangeDb;
 constexpr float kPowerGuard = 1e-20f;
 constexpr float kSpectrumFlush = 1e-29f;
 // A channel more than 40 dB under the loudest one in a band is weak there.

@@ -10,6 +10,8 @@ constexpr int kCoarseCentre = 4;
 constexpr int kLevelCentre = 8;
 constexpr int kLevelStart = 4;     // frequency-difference start value of the levels
 constexpr int kCoherenceStart = 7; // and of the coherence indices
+// The levels span this many dB either side of the left channel's.
+constexpr float kLevelRangeDb = 24.0f;
 
 // Reader: v[0] = start + d[0], v[b] = v[b - 1] + d[b].
 void UndoFrequencyDifferences(int start, const int* d, int* out, int n);
