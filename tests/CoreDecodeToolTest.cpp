@@ -1,4 +1,5 @@
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "Id3Fixture.h"
 #include "LameFiles.h"
 #include "RunCommand.h"
@@ -84,4 +85,23 @@ TEST(CoreDecodeTool, SkipsTheId3v2Tag) {
     EXPECT_EQ(withTag.output, plain.output);
     EXPECT_EQ(pylo::test::ReadFileBytes(dir + "/tag_tagged.f32"),
               pylo::test::ReadFileBytes(dir + "/tag_plain.f32"));
+}
+
+// An output that cannot be written (here a file that may not grow past 4 KB,
+// as on a full disk) fails both decode commands instead of reporting success
+// with a short file.
+TEST(CoreDecodeTool, AnOutputThatCannotBeWrittenFailsTheDecode) {
+    const std::string dir = ::testing::TempDir();
+    const std::string mp3 = dir + "/full_in.mp3", f32 = dir + "/full_out.f32";
+    pylo::test::WriteFileBytes(
+        mp3, pylo::test::LameStream({"full_in", "-b 128", 1.0, 44100, 2, "sine 440"}));
+    for (const char* command : {" core-decode ", " decode "}) {
+        SCOPED_TRACE(command);
+        pylo::test::FileSizeLimit full(4096);
+        const auto run =
+            RunCommand(Tool() + command + ShellQuote(mp3) + " " + ShellQuote(f32), true);
+        full.Lift();
+        EXPECT_NE(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("writ"), std::string::npos) << run.output;
+    }
 }

@@ -60,7 +60,15 @@ int CoreDecode(const Args& args) {
     };
     const core::CoreDecodeSummary summary = core::DecodeToEnd(handle, input, write);
     core::Mp3CoreDestroy(handle);
-    std::fclose(out);
+    const bool written = std::ferror(out) == 0;
+    if (std::fclose(out) != 0 || !written) {
+        std::fprintf(stderr, "core-decode: cannot write %s\n", args[1].c_str());
+        return 1;
+    }
+    if (!source.Ok()) {
+        std::fprintf(stderr, "core-decode: cannot read %s\n", args[0].c_str());
+        return 1;
+    }
     std::printf("sample_rate: %u\nchannels: %u\nframes: %llu\n", rate, channels,
                 static_cast<unsigned long long>(frames));
     for (const auto& [word, count] : summary.statuses)

@@ -121,7 +121,11 @@ int Decode(const Args& args) {
         std::fwrite(pcm.data(), sizeof(float), static_cast<size_t>(samples), out);
         frames += static_cast<uint64_t>(samples / std::max(channels, 1));
     }
-    std::fclose(out);
+    const bool written = std::ferror(out) == 0;
+    if (std::fclose(out) != 0 || !written)
+        return Fail("writing the output", 0);
+    if (!source.Ok())
+        return Fail("reading the input", 0);
     smd::GetStreamInfo(&desc, raw);
     PrintDescription(desc);
     std::printf("frames: %llu\n", static_cast<unsigned long long>(frames));
