@@ -336,7 +336,10 @@ bool PyloMp3Decoder::PlanRestart(uint64_t position, RestartPlan* plan) {
     if (!codec_ || error_ || (outputChannels_ != 1 && outputChannels_ != 2) || !stream_ ||
         damagedFrames_.size() >= kMaxDamagedFrames)
         return false;
-    // A read past the end goes to the last frame (to learn the exact length).
+    // A read past the end goes to the last frame (to learn the exact length);
+    // an empty original has none to go to.
+    if (trimming_ && trimLength_ == 0)
+        return false;
     if (trimming_ && position >= trimLength_)
         position = trimLength_ - 1;
     if (!IndexFrames(1))
