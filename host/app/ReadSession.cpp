@@ -43,8 +43,10 @@ int32_t ReadSession::Read(uint64_t start, int32_t count, HostReadRequest& reques
     request.framesRead = 0;
     request.lengthKnown = false;
     request.length = 0;
-    request.buffers.assign(static_cast<size_t>(format.channelCount > 0 ? format.channelCount : 0),
-                           std::vector<float>(static_cast<size_t>(count > 0 ? count : 0)));
+    // Each channel's buffer is cleared in place, keeping its storage.
+    request.buffers.resize(static_cast<size_t>(format.channelCount > 0 ? format.channelCount : 0));
+    for (std::vector<float>& buffer : request.buffers)
+        buffer.assign(static_cast<size_t>(count > 0 ? count : 0), 0.0f);
     return module_.Call(pylo::host::kSelectorReadSamples, open.readHandle,
                         static_cast<pylo::host::ReadRequest*>(&request));
 }

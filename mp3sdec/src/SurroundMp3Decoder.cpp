@@ -245,7 +245,7 @@ bool TrimOn(const Handle* h) {
     return h->trimEnabled && h->trim && mp3sdec::TrimRecordValid(h->trim->delay, h->trim->length);
 }
 
-// Requests with bit 3 set, for a headphone renderer.
+// The requests for a headphone renderer: 8, 10 and 12 (each with bit 3 set).
 bool IsRenderingRequest(int32_t request) {
     return request == 8 || request == 10 || request == 12;
 }

@@ -2,6 +2,8 @@
 
 #include "TestPaths.h"
 
+#include <map>
+
 namespace pylo::test {
 
 std::string PyloHost() {
@@ -9,17 +11,9 @@ std::string PyloHost() {
 }
 
 std::string OutputValue(const std::string& output, const std::string& key) {
-    const std::string head = key + ": ";
-    for (size_t at = 0; at < output.size();) {
-        const size_t end = output.find('\n', at);
-        const std::string line = output.substr(at, end - at);
-        if (line.rfind(head, 0) == 0)
-            return line.substr(head.size());
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
-    }
-    return "";
+    const std::map<std::string, std::string> keys = KeyValueLines(output);
+    const auto found = keys.find(key);
+    return found == keys.end() ? "" : found->second;
 }
 
 CommandResult HostEncode(const std::string& in, const std::string& out, const std::string& settings,

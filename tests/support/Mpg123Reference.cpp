@@ -62,6 +62,22 @@ bool ReadAll(mpg123_handle* h, int end, PeerDecode& out) {
     return ok;
 }
 
+// Hands `read` a handle fed with all of `stream`; false when no handle can
+// take the bytes, else what `read` returns.
+bool ReadFed(const Bytes& stream, const std::function<bool(mpg123_handle*)>& read) {
+    mpg123_handle* h = NewHandle();
+    if (!h)
+        return false;
+    bool ok = false;
+    if (mpg123_open_feed(h) == MPG123_OK &&
+        mpg123_feed(h, stream.data(), stream.size()) == MPG123_OK) {
+        ok = read(h);
+        mpg123_close(h);
+    }
+    mpg123_delete(h);
+    return ok;
+}
+
 } // namespace
 
 PeerDecode DecodeWithMpg123(const std::string& path) {
@@ -79,31 +95,16 @@ PeerDecode DecodeWithMpg123(const std::string& path) {
 
 PeerDecode DecodeWithMpg123(const Bytes& stream) {
     PeerDecode out;
-    mpg123_handle* h = NewHandle();
-    if (!h)
-        return out;
-    if (mpg123_open_feed(h) == MPG123_OK &&
-        mpg123_feed(h, stream.data(), stream.size()) == MPG123_OK) {
-        out.ok = ReadAll(h, MPG123_NEED_MORE, out);
-        mpg123_close(h);
-    }
-    mpg123_delete(h);
+    out.ok =
+        ReadFed(stream, [&out](mpg123_handle* h) { return ReadAll(h, MPG123_NEED_MORE, out); });
     return out;
 }
 
 bool StreamWithMpg123(const Bytes& stream, const PeerSink& sink) {
-    mpg123_handle* h = NewHandle();
-    if (!h)
-        return false;
-    bool ok = false;
-    if (mpg123_open_feed(h) == MPG123_OK &&
-        mpg123_feed(h, stream.data(), stream.size()) == MPG123_OK) {
+    return ReadFed(stream, [&sink](mpg123_handle* h) {
         PeerFormat format;
-        ok = ReadToEnd(h, MPG123_NEED_MORE, format, sink);
-        mpg123_close(h);
-    }
-    mpg123_delete(h);
-    return ok;
+        return ReadToEnd(h, MPG123_NEED_MORE, format, sink);
+    });
 }
 
 SampleDifference Difference(const float* a, const float* b, size_t count) {
