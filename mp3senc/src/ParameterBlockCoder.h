@@ -1,4 +1,5 @@
 #pragma once
+#include "mp3ssyntax/LevelCoding.h"
 #include "mp3ssyntax/PairBlock.h"
 #include "mp3ssyntax/ParameterBlock.h"
 
@@ -17,8 +18,8 @@ struct BlockKind {
     int directLevels;
     mp3s::LavFamily family;
 };
-constexpr BlockKind kLevelBlock{4, 9, mp3s::LavFamily::Even};
-constexpr BlockKind kCoherenceBlock{7, 8, mp3s::LavFamily::Odd};
+constexpr BlockKind kLevelBlock{mp3s::kLevelStart, 9, mp3s::LavFamily::Even};
+constexpr BlockKind kCoherenceBlock{mp3s::kCoherenceStart, 8, mp3s::LavFamily::Odd};
 
 // The values of one frame's two sets, per coded channel and band.
 struct BlockValues {
