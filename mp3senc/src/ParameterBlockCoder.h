@@ -67,10 +67,6 @@ struct PairingChoice {
 // Cross-set pairs unless in-set pairs (even n only) are strictly cheaper.
 PairingChoice ChoosePairing(const int* a, const int* b, int modeA, int modeB, int n, int lav);
 
-// The bits of every option of one channel, counted with the real code
-// lengths.
-ChannelCosts CostChannel(const int* set0, const int* set1, int n, const BlockKind& kind);
-
 // Per scheme each channel keeps direct values unless an option is strictly
 // cheaper (forward FF before FT, backward FF before TF); the backward scheme
 // only when its total is strictly smaller. Each channel takes the option its
