@@ -25,12 +25,17 @@ inline bool Run(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Seconds from `start` until now.
+inline double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Seconds one run of the command takes, or -1 when it fails.
 inline double Time(const std::string& command) {
     const auto start = std::chrono::steady_clock::now();
     if (!Run(command))
         return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return Since(start);
 }
 
 // The middle value; the mean of the two middle ones for an even count.

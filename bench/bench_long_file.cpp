@@ -4,6 +4,7 @@
 // behind the current frame, and right after opening, so far ahead) and as
 // `pylo-host decode --start`; and the peak memory of `mp3tool decode` and of
 // `pylo-host encode` on 20 minutes. One run each.
+#include "BenchCommands.h"
 #include "LameFiles.h"
 #include "RunCommand.h"
 #include "plugin/PyloInterface.h"
@@ -21,15 +22,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pylo::bench::Since;
 using pylo::test::RunCommand;
 using pylo::test::ShellQuote;
 
 constexpr int kSeconds = 1200;
 constexpr int32_t kReadFrames = 4096;
-
-double Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // One file read in-process through the entry point: open (5), describe (6),
 // reads (7), close (12).
@@ -90,18 +88,16 @@ long PeakKib(const std::string& command) {
 }
 
 double SecondsOf(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    if (RunCommand(command + " > /dev/null").exitCode != 0) {
+    const double seconds = pylo::bench::Time(command);
+    if (seconds < 0)
         std::fprintf(stderr, "failed: %s\n", command.c_str());
-        return -1;
-    }
-    return Since(start);
+    return seconds;
 }
 
 } // namespace
 
-int main(int, char** argv) {
-    const fs::path build = fs::absolute(argv[0]).parent_path().parent_path();
+int main() {
+    const fs::path build = pylo::bench::BuildDir();
     const fs::path dir = build / "bench-data";
     fs::create_directories(dir);
     // 20 minutes of a sweep and a tone, as an MP3 file and as a wave file.

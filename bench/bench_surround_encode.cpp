@@ -73,7 +73,7 @@ double TimeWrite(const std::string& path, const std::vector<std::vector<uint8_t>
     pylo::test::RecordingWriteEnd end;
     if (module.DispatchSelector(pylo::host::kSelectorEndWrite, start.writer, &end) != 0)
         return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return pylo::bench::Since(begin);
 }
 
 } // namespace

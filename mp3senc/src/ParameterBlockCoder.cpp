@@ -89,6 +89,17 @@ SchemeChoice BestOfScheme(const ChannelCosts* costs, int channels, int f1) {
     return s;
 }
 
+// The bits of every option of one channel whose differences are `d`, counted
+// with the real code lengths.
+ChannelCosts CostDifferences(const ChannelDifferences& d, int n, const BlockKind& kind) {
+    ChannelCosts costs;
+    costs.direct = mp3s::PcmCost(n, kind.directLevels);
+    costs.ff = CostOption(DataOf(ChannelOption::FF, d), n, kind.family);
+    costs.ft = CostOption(DataOf(ChannelOption::FT, d), n, kind.family);
+    costs.tf = CostOption(DataOf(ChannelOption::TF, d), n, kind.family);
+    return costs;
+}
+
 } // namespace
 
 int ChooseLav(const int* a, const int* b, int n, mp3s::LavFamily family) {
@@ -111,16 +122,6 @@ PairingChoice ChoosePairing(const int* a, const int* b, int modeA, int modeB, in
     return choice;
 }
 
-ChannelCosts CostChannel(const int* set0, const int* set1, int n, const BlockKind& kind) {
-    const ChannelDifferences d = Differences(set0, set1, n, kind.start);
-    ChannelCosts costs;
-    costs.direct = mp3s::PcmCost(n, kind.directLevels);
-    costs.ff = CostOption(DataOf(ChannelOption::FF, d), n, kind.family);
-    costs.ft = CostOption(DataOf(ChannelOption::FT, d), n, kind.family);
-    costs.tf = CostOption(DataOf(ChannelOption::TF, d), n, kind.family);
-    return costs;
-}
-
 SchemeChoice ChooseScheme(const ChannelCosts* costs, int channels) {
     const SchemeChoice forward = BestOfScheme(costs, channels, 0);
     const SchemeChoice backward = BestOfScheme(costs, channels, 1);
@@ -135,7 +136,7 @@ CodedBlock CodeBlock(const BlockValues& values, const BlockKind& kind) {
         const size_t c = static_cast<size_t>(p);
         const int n = values.bands[c];
         diffs[c] = Differences(values.set[0][c].data(), values.set[1][c].data(), n, kind.start);
-        costs[c] = CostChannel(values.set[0][c].data(), values.set[1][c].data(), n, kind);
+        costs[c] = CostDifferences(diffs[c], n, kind);
     }
     coded.choice = ChooseScheme(costs.data(), values.channels);
     mp3s::ParameterBlock& block = coded.block;

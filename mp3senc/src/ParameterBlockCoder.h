@@ -1,4 +1,5 @@
 #pragma once
+#include "mp3ssyntax/LevelCoding.h"
 #include "mp3ssyntax/PairBlock.h"
 #include "mp3ssyntax/ParameterBlock.h"
 
@@ -17,8 +18,8 @@ struct BlockKind {
     int directLevels;
     mp3s::LavFamily family;
 };
-constexpr BlockKind kLevelBlock{4, 9, mp3s::LavFamily::Even};
-constexpr BlockKind kCoherenceBlock{7, 8, mp3s::LavFamily::Odd};
+constexpr BlockKind kLevelBlock{mp3s::kLevelStart, 9, mp3s::LavFamily::Even};
+constexpr BlockKind kCoherenceBlock{mp3s::kCoherenceStart, 8, mp3s::LavFamily::Odd};
 
 // The values of one frame's two sets, per coded channel and band.
 struct BlockValues {
@@ -65,10 +66,6 @@ struct PairingChoice {
 };
 // Cross-set pairs unless in-set pairs (even n only) are strictly cheaper.
 PairingChoice ChoosePairing(const int* a, const int* b, int modeA, int modeB, int n, int lav);
-
-// The bits of every option of one channel, counted with the real code
-// lengths.
-ChannelCosts CostChannel(const int* set0, const int* set1, int n, const BlockKind& kind);
 
 // Per scheme each channel keeps direct values unless an option is strictly
 // cheaper (forward FF before FT, backward FF before TF); the backward scheme

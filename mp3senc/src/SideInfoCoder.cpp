@@ -18,7 +18,6 @@ namespace {
 constexpr int kFineLevels = 17;
 constexpr int kCoarseLevels = 9;
 constexpr int kCoherenceLevels = 8;
-constexpr float kLevelRange = 24.0f; // dB
 // Level data bits per 576-sample block and 20,000 Hz of sample rate.
 constexpr unsigned kLevelBudgetScale = kSpatialBlockLength * 20000;
 
@@ -58,8 +57,8 @@ bool SideInfoCoder::QuantiseBlock(unsigned block, const SpatialBlockParameters& 
     for (unsigned p = 0; p < kSpatialLevelChannels; ++p)
         for (unsigned b = 0; b < BandsOf(p); ++b) {
             const float level = parameters.levelDiff[p][b];
-            slot.fine[p][b] = QuantiseBipolar(level, kFineLevels, kLevelRange);
-            slot.coarse[p][b] = QuantiseBipolar(level, kCoarseLevels, kLevelRange);
+            slot.fine[p][b] = QuantiseBipolar(level, kFineLevels, mp3s::kLevelRangeDb);
+            slot.coarse[p][b] = QuantiseBipolar(level, kCoarseLevels, mp3s::kLevelRangeDb);
         }
     for (unsigned b = 0; b < bands_; ++b)
         slot.coherence[b] = QuantiseUnipolar(parameters.coherence[b], kCoherenceLevels, 1.0f);

@@ -7,6 +7,7 @@
 #include "SpatialEncoder.h"
 #include "VbrFrameCollector.h"
 #include "ZeroedSurroundFrame.h"
+#include "mp3ssyntax/SurroundFrame.h"
 #include "pylo/dsp/SampleRateConverter.h"
 
 #include <algorithm>
@@ -60,7 +61,8 @@ constexpr unsigned kSpatialFrame = 2 * kSpatialBlockLength;
 // Ancillary bitrate of the side information per Hz of output rate: 89 bytes per
 // 1,152-sample frame at 44,100 and 48,000 Hz.
 constexpr double kSideInfoBitsPerSample = 0.6180556;
-constexpr size_t kMaxSurroundFrameBytes = 256;
+// The longest surround frame the length field allows.
+constexpr size_t kMaxSurroundFrameBytes = mp3s::kSurroundHeadBytes + mp3s::kMaxSurroundPayload;
 
 using Handle = SurroundMp3EncoderHandle;
 
