@@ -180,7 +180,11 @@ bool PyloMp3Encoder::WriteSamples(const float* values, int32_t frameCount) {
     if (frameCount <= 0)
         return true;
     try {
-        return CollectAndEncode(values, static_cast<uint32_t>(frameCount));
+        // Samples that did not get into the file leave it incomplete for good.
+        const bool ok = CollectAndEncode(values, static_cast<uint32_t>(frameCount));
+        if (!ok)
+            writeFailed_ = true;
+        return ok;
     } catch (const zorcore::StreamException&) {
         writeFailed_ = true; // the bytes of this step are not in the file
         return false;
